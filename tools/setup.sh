@@ -1,0 +1,38 @@
+# Shared by tools/run and tools/test: install what the build needs, then configure and build.
+# Sourced, not run.
+
+K7_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    qtbase5-dev qttools5-dev qttools5-dev-tools
+    libqcustomplot-dev libhidapi-dev
+    fonts-liberation
+    clang libclang-rt-14-dev
+    xvfb xauth
+    binutils srecord
+)
+
+k7_install_packages() {
+    local missing=()
+    local p
+    for p in "${K7_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# k7_build <build dir> [cmake options...]
+k7_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir"
+}
