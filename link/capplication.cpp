@@ -1,0 +1,245 @@
+#include "link/capplication.h"
+
+#include "link/chidlibrary.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <algorithm>
+#include <cstring>
+#include <hidapi.h>
+
+using namespace UsbPacket;
+
+int cApplication::s_tickCounter = 0;
+
+namespace {
+
+// hidapi's wide strings are wchar_t; Qt's %ls takes UTF-16, so they are converted first.
+QString wideText(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+} // namespace
+
+cApplication::cApplication(QObject* parent)
+    : QObject(parent)
+{
+    cHidLibrary::Acquire();
+    connect(&m_pollTimer, &QTimer::timeout, this, &cApplication::TimeOut);
+}
+
+cApplication::~cApplication()
+{
+    if (m_device) {
+        hid_close(m_device);
+        m_device = nullptr;
+    }
+    cHidLibrary::Release();
+}
+
+void cApplication::setPollUsbEnabled(bool enabled)
+{
+    m_pollUsbEnabled = enabled;
+    if (enabled)
+        m_pollTimer.start(PollIntervalMs);
+    else
+        m_pollTimer.stop();
+}
+
+int cApplication::QueuedPackets() const
+{
+    return (m_writeIndex - m_readIndex + RingSlots) % RingSlots;
+}
+
+void cApplication::SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expectReply)
+{
+    if (size < 0)
+        return;
+    if (size > int(MaxMessage) || (size > 0 && !data)) {
+        qDebug("SendMsg-> message %u of %d bytes refused!", unsigned(cmd), size);
+        return;
+    }
+    const int packets = size == 0 ? 1 : (size + int(PayloadSize) - 1) / int(PayloadSize);
+    // One slot always stays free, so that a full ring is not taken for an empty one.
+    if (packets > RingSlots - 1 - QueuedPackets()) {
+        qDebug("SendMsg-> send queue full, message %u dropped!", unsigned(cmd));
+        return;
+    }
+
+    int offset = 0;
+    for (int k = 1; k <= packets; ++k) {
+        uint8_t* slot = m_ring[m_writeIndex];
+        std::memset(slot, 0, ReportSize);
+        const int length = std::min(size - offset, int(PayloadSize));
+        slot[0] = 0x00;
+        slot[1 + MarkerOffset] = Marker;
+        slot[1 + CommandOffset] = cmd;
+        slot[1 + SequenceOffset] = sequence(packets, k);
+        slot[1 + LengthOffset] = uint8_t(length);
+        if (length > 0)
+            std::memcpy(slot + 1 + PayloadOffset, data + offset, size_t(length));
+        offset += length;
+        m_ringReplyExpected[m_writeIndex] = k == packets && expectReply;
+        m_writeIndex = (m_writeIndex + 1) % RingSlots;
+    }
+}
+
+void cApplication::TimeOut()
+{
+    if (!m_device) {
+        UsbRescan();
+        return;
+    }
+    while (UsbRead() == 1) {
+    }
+    UsbWrite();
+    if (++s_tickCounter >= 5) {
+        s_tickCounter = 0;
+        emit TimeOutInterval_100ms();
+    }
+}
+
+void cApplication::UsbRescan()
+{
+    hid_device_info* list = hid_enumerate(VendorId, ProductId);
+    const wchar_t* serial = nullptr;
+    for (hid_device_info* entry = list; entry; entry = entry->next) {
+        qDebug("Device Found - type: %04hx %04hx", entry->vendor_id, entry->product_id);
+        qDebug(" Path          : %s,", entry->path ? entry->path : "");
+        qDebug(" Serial number : %ls", qUtf16Printable(wideText(entry->serial_number)));
+        qDebug(" Manufacturer  : %ls", qUtf16Printable(wideText(entry->manufacturer_string)));
+        qDebug(" Product       : %ls", qUtf16Printable(wideText(entry->product_string)));
+        serial = entry->serial_number;
+    }
+
+    if (!serial || !*serial) {
+        m_pollTimer.setInterval(RescanIntervalMs);
+    } else {
+        // The serial number points into the list, so the list lives until the open is done.
+        m_device = hid_open(VendorId, ProductId, serial);
+        if (m_device) {
+            hid_set_nonblocking(m_device, 1);
+            qDebug("UsbRescan-> application device connected!");
+            if (!m_connected) {
+                m_connected = true;
+                emit IsConnected(true);
+            }
+            m_waiting = false;
+            m_inFlightCmd = 0;
+            m_pollTimer.setInterval(PollIntervalMs);
+            hid_free_enumeration(list);
+            return;
+        }
+    }
+
+    if (m_connected) {
+        m_connected = false;
+        emit IsConnected(false);
+    }
+    hid_free_enumeration(list);
+}
+
+void cApplication::AbandonMessage()
+{
+    m_rxCount = 0;
+    m_rxNumber = 0;
+}
+
+int cApplication::UsbRead()
+{
+    if (!m_device)
+        return -1;
+
+    // Cleared first, so that the fields a short report leaves out read as zero.
+    uint8_t packet[ReportSize] = {};
+    const int got = hid_read(m_device, packet, ReportSize);
+    if (got < 0) {
+        UsbDisableOnError();
+        return -1;
+    }
+    if (got == 0)
+        return 0;
+    const uint8_t cmd = packet[CommandOffset];
+    if (packet[MarkerOffset] != Marker || cmd == 0 || cmd == 1)
+        return 0;
+
+    const uint8_t seq = packet[SequenceOffset];
+    if (seq == AckSequence) {
+        if (!m_inFlightReplyExpected)
+            m_waiting = false;
+        return 0;
+    }
+
+    const int number = sequenceNumber(seq);
+    const int count = sequenceCount(seq);
+    if (number == 1) {
+        m_rxCmd = cmd;
+        m_rxLength = 0;
+        std::memset(m_rxBuffer, 0, sizeof m_rxBuffer);
+        m_rxCount = count;
+        m_rxNumber = 0;
+    }
+    // Only the next packet of the open message joins it; anything else would corrupt it.
+    if (count == 0 || number != m_rxNumber + 1 || count != m_rxCount || cmd != m_rxCmd) {
+        qDebug("UsbRead-> packet %u/%u of command %u out of sequence, dropped!", unsigned(number),
+               unsigned(count), unsigned(cmd));
+        AbandonMessage();
+        return 0;
+    }
+    m_rxNumber = number;
+
+    const int length = std::min<int>({packet[LengthOffset], int(PayloadSize), int(MaxMessage) - m_rxLength});
+    std::memcpy(m_rxBuffer + m_rxLength, packet + PayloadOffset, size_t(length));
+    m_rxLength += length;
+
+    if (number < count)
+        return 1;
+
+    AbandonMessage();
+    if (m_rxCmd == m_inFlightCmd)
+        m_waiting = false;
+    emit MsgReceived(m_rxCmd, m_rxBuffer, uint(m_rxLength));
+    return 0;
+}
+
+int cApplication::UsbWrite()
+{
+    if (m_waiting && ++m_waitTicks >= ReplyTimeoutTicks) {
+        qDebug("UsbWrite-> no answer to command %u, packet given up!", unsigned(m_inFlightCmd));
+        m_waiting = false;
+    }
+    if (m_readIndex == m_writeIndex || m_waiting)
+        return 0;
+
+    const uint8_t* slot = m_ring[m_readIndex];
+    m_waiting = true;
+    m_waitTicks = 0;
+    m_inFlightCmd = slot[1 + CommandOffset];
+    m_inFlightReplyExpected = m_ringReplyExpected[m_readIndex];
+    m_readIndex = (m_readIndex + 1) % RingSlots;
+
+    if (!m_device)
+        return -1;
+    if (hid_write(m_device, slot, ReportSize) < 0) {
+        UsbDisableOnError();
+        return -1;
+    }
+    return 0;
+}
+
+void cApplication::UsbDisableOnError()
+{
+    if (m_device) {
+        hid_close(m_device);
+        m_device = nullptr;
+    }
+    m_waiting = false;
+    m_inFlightCmd = 0;
+    m_readIndex = 0;
+    m_writeIndex = 0;
+    AbandonMessage();
+    m_connected = false;
+    qDebug("UsbDisableOnError-> application device disconnected!");
+    emit IsConnected(false);
+}

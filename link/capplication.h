@@ -1,0 +1,84 @@
+#pragma once
+// The USB HID link to the unit while it runs its application firmware: finds and opens the unit,
+// cuts messages into packets, sends them one at a time (the next only once the unit has
+// acknowledged or answered the previous one) and joins incoming packets into messages.
+// Driven by its own poll timer in the GUI thread; nothing blocks.
+
+#include "protocol/usbpacket.h"
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+
+struct hid_device_;
+typedef struct hid_device_ hid_device;
+
+class cApplication : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool PollUsbEnabled READ PollUsbEnabled WRITE setPollUsbEnabled)
+    Q_PROPERTY(bool Connected READ Connected)
+
+public:
+    static constexpr uint16_t VendorId = 0x0483;
+    static constexpr uint16_t ProductId = 0x0002;
+    static constexpr int PollIntervalMs = 10;
+    static constexpr int RescanIntervalMs = 1000;
+    static constexpr int RingSlots = 100;
+    // Ticks a packet may stay unacknowledged and unanswered before the queue goes on without it:
+    // about 20 s at 10 ms, well beyond the unit's slowest answers (the calibrations).
+    static constexpr int ReplyTimeoutTicks = 2000;
+
+    explicit cApplication(QObject* parent = nullptr);
+    ~cApplication() override;
+
+    bool PollUsbEnabled() const { return m_pollUsbEnabled; }
+    void setPollUsbEnabled(bool enabled);
+    bool Connected() const { return m_connected; }
+    int PollInterval() const { return m_pollTimer.interval(); }
+
+    // Queues one message; the device is not touched here. expectReply: the queue waits after the
+    // last packet for a message of the same command, otherwise only for the acknowledgement.
+    void SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expectReply);
+
+signals:
+    void IsConnected(bool Connected);
+    // pData points into the receive buffer and is valid only until the slot returns.
+    void MsgReceived(uint Cmd, uint8_t* pData, uint size);
+    void TimeOutInterval_100ms();
+
+private slots:
+    void TimeOut();
+
+private:
+    void UsbRescan();
+    int UsbRead();
+    int UsbWrite();
+    void UsbDisableOnError();
+    int QueuedPackets() const;
+    void AbandonMessage();
+
+    QTimer m_pollTimer;
+    bool m_pollUsbEnabled = false;
+    bool m_connected = false;
+    hid_device* m_device = nullptr;
+
+    uint8_t m_ring[RingSlots][UsbPacket::ReportSize] = {};
+    bool m_ringReplyExpected[RingSlots] = {};
+    int m_readIndex = 0;
+    int m_writeIndex = 0;
+
+    bool m_waiting = false;
+    bool m_inFlightReplyExpected = false;
+    uint8_t m_inFlightCmd = 0;
+    int m_waitTicks = 0;
+
+    uint8_t m_rxBuffer[UsbPacket::MaxMessage] = {};
+    int m_rxLength = 0;
+    uint8_t m_rxCmd = 0;
+    // Sequence of the message being joined; 0 packets: none open, so a stray continuation packet
+    // cannot be stitched onto a message that has already been delivered.
+    int m_rxCount = 0;
+    int m_rxNumber = 0;
+
+    static int s_tickCounter;
+};
