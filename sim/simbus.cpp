@@ -35,7 +35,7 @@ int Device::hostRead(uint8_t* data, size_t length)
         return -1;
     }
     onPoll();
-    if (input_.empty())
+    if (input_.empty() || length == 0)
         return 0;
     const Packet packet = input_.front();
     input_.pop_front();
@@ -59,6 +59,8 @@ Bus& Bus::instance()
 
 void Bus::plug(std::shared_ptr<Device> device)
 {
+    if (!device || isPlugged(device.get()))
+        return;
     device->path = "/dev/hidraw-sim" + std::to_string(nextPath_++);
     ++device->plugCount;
     devices_.push_back(std::move(device));
@@ -71,11 +73,15 @@ void Bus::unplug(Device* device)
                            [device](const std::shared_ptr<Device>& d) { return d.get() == device; });
     if (it == devices_.end())
         return;
+    // Reports the unit had queued and the program had not read go with the cable.
+    device->clearInput();
     devices_.erase(it);
 }
 
 void Bus::reset()
 {
+    for (const auto& device : devices_)
+        device->clearInput();
     devices_.clear();
     initCalls = exitCalls = openCalls = openHandles = 0;
 }

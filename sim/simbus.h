@@ -73,8 +73,11 @@ class Bus {
 public:
     static Bus& instance();
 
+    // A new path each time; handles from an earlier plug-in stay dead. A unit already on the bus
+    // is left as it is.
     void plug(std::shared_ptr<Device> device);
-    // Open handles to the device fail from now on, as a pulled cable makes them.
+    // Open handles to the device fail from now on, as a pulled cable makes them, and the reports
+    // it had queued for the program are lost.
     void unplug(Device* device);
     // Unplug everything and zero the counters: a clean bus for the next test.
     void reset();

@@ -6,18 +6,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 struct hid_device_ {
     std::shared_ptr<sim::Device> device;
     unsigned plugCount = 0;
     bool nonblocking = false;
+    bool released = false; // the library was released while this handle was open
 };
 
 namespace {
 
+// Handles not yet closed. Releasing the library kills them, as backends that drop their device
+// state in hid_exit do, so a link that releases too early is caught.
+std::set<hid_device*>& unclosedHandles()
+{
+    static std::set<hid_device*> handles;
+    return handles;
+}
+
 bool alive(const hid_device* handle)
 {
-    return handle && sim::Bus::instance().isPlugged(handle->device.get())
+    return handle && !handle->released && sim::Bus::instance().isPlugged(handle->device.get())
            && handle->device->plugCount == handle->plugCount;
 }
 
@@ -43,6 +53,8 @@ int hid_init(void)
 int hid_exit(void)
 {
     ++sim::Bus::instance().exitCalls;
+    for (hid_device* handle : unclosedHandles())
+        handle->released = true;
     return 0;
 }
 
@@ -92,7 +104,9 @@ hid_device* hid_open(unsigned short vendor_id, unsigned short product_id, const 
         if (!device->openable)
             return nullptr;
         ++bus.openHandles;
-        return new hid_device{device, device->plugCount, false};
+        auto* handle = new hid_device{device, device->plugCount, false, false};
+        unclosedHandles().insert(handle);
+        return handle;
     }
     return nullptr;
 }
@@ -130,6 +144,7 @@ void hid_close(hid_device* dev)
     if (!dev)
         return;
     --sim::Bus::instance().openHandles;
+    unclosedHandles().erase(dev);
     delete dev;
 }
 
