@@ -1,4 +1,4 @@
-#include "chidlibrary.h"
+#include "link/chidlibrary.h"
 
 #include <hidapi.h>
 
@@ -13,9 +13,4 @@ void cHidLibrary::Release()
 {
     if (s_users > 0 && --s_users == 0)
         hid_exit();
-}
-
-int cHidLibrary::Users()
-{
-    return s_users;
 }
