@@ -24,9 +24,10 @@ public:
     static constexpr int PollIntervalMs = 10;
     static constexpr int RescanIntervalMs = 1000;
     static constexpr int RingSlots = 100;
-    // Ticks a packet may stay unacknowledged and unanswered before the queue goes on without it:
-    // about 20 s at 10 ms, well beyond the unit's slowest answers (the calibrations).
-    static constexpr int ReplyTimeoutTicks = 2000;
+    // How long a packet may stay unacknowledged and unanswered before the queue goes on without
+    // it: longer than the unit's slowest answers (the calibrations). Counted in poll ticks.
+    static constexpr int ReplyTimeoutMs = 10000;
+    static constexpr int ReplyTimeoutTicks = ReplyTimeoutMs / PollIntervalMs;
 
     explicit cApplication(QObject* parent = nullptr);
     ~cApplication() override;
