@@ -1,0 +1,174 @@
+// Arbitrary bytes as a firmware file: through the HEX reader, the image preparation and the chunk
+// iterator the update uses, as they come and with their records made well formed. A broken
+// promise of theirs aborts, so libFuzzer reports it.
+
+#include "link/cintelhex.h"
+#include "link/firmwareimage.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+void check(bool promise)
+{
+    if (!promise)
+        std::abort();
+}
+
+std::string g_path;
+
+void removeFile() { ::unlink(g_path.c_str()); }
+
+const QString& inputFile()
+{
+    static const QString path = [] {
+        qInstallMessageHandler(quiet);
+        char name[] = "/tmp/fuzz_hexfile-XXXXXX";
+        const int fd = ::mkstemp(name);
+        check(fd >= 0);
+        ::close(fd);
+        g_path = name;
+        std::atexit(removeFile);
+        return QString::fromLocal8Bit(name);
+    }();
+    return path;
+}
+
+// Hands out every chunk, touches every byte of it, and returns the bytes handed out.
+size_t walkChunks(cIntelHex& hex, uint32_t pageSize, bool inFlash)
+{
+    size_t total = 0;
+    uint32_t address = 0;
+    const uint8_t* data = nullptr;
+    volatile uint8_t sink = 0;
+    while (uint32_t length = hex.GetNextPage(address, data, true)) {
+        check(length <= pageSize);
+        for (uint32_t i = 0; i < length; ++i)
+            sink = sink ^ data[i];
+        if (inFlash) {
+            // What the update erases and writes lies in sectors 0 to 10, nowhere else.
+            const int32_t first = FirmwareImage::FlashSector(address);
+            const int32_t last = FirmwareImage::FlashSector(address + length - 1);
+            check(first >= 0 && first < FirmwareImage::BootloaderSector);
+            check(last >= 0 && last < FirmwareImage::BootloaderSector);
+        }
+        total += length;
+    }
+    return total;
+}
+
+int hexValue(uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Mutated records almost never keep a right byte count and checksum, so the placement rules
+// behind them would stay unreached: this copy sets both right in every record line that is
+// otherwise well formed.
+std::string repaired(const uint8_t* data, size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    static const char digits[] = "0123456789ABCDEF";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t last = end;
+        if (last > start && text[last - 1] == '\r')
+            --last;
+        const size_t length = last - start;
+        bool hex = length >= 11 && length % 2 == 1 && text[start] == ':' && (length - 11) / 2 <= 255;
+        for (size_t i = start + 1; hex && i < last; ++i)
+            hex = hexValue(uint8_t(text[i])) >= 0;
+        if (hex) {
+            const unsigned count = unsigned(length - 11) / 2;
+            text[start + 1] = digits[count >> 4];
+            text[start + 2] = digits[count & 15];
+            uint8_t sum = 0;
+            for (size_t i = start + 1; i + 2 < last; i += 2)
+                sum = uint8_t(sum + (hexValue(uint8_t(text[i])) << 4 | hexValue(uint8_t(text[i + 1]))));
+            sum = uint8_t(-sum);
+            text[last - 2] = digits[sum >> 4];
+            text[last - 1] = digits[sum & 15];
+        }
+        start = end + 1;
+    }
+    return text;
+}
+
+size_t imageSize(const cIntelHex& hex)
+{
+    size_t total = 0;
+    for (const HexSegment& s : hex.Segments())
+        total += s.bytes.size();
+    return total;
+}
+
+void run(const uint8_t* data, size_t size)
+{
+    const QString& file = inputFile();
+    FILE* f = std::fopen(g_path.c_str(), "wb");
+    check(f != nullptr);
+    check(std::fwrite(data, 1, size, f) == size);
+    std::fclose(f);
+
+    // The reader alone; a small page reaches the fill and segment rules with short inputs.
+    for (uint32_t pageSize : {16u, FirmwareImage::PageSize}) {
+        cIntelHex hex;
+        const bool ok = hex.OpenHexFile(file, pageSize);
+        const std::vector<HexSegment>& segments = hex.Segments();
+        check(!segments.empty());
+        for (size_t i = 1; i < segments.size(); ++i)
+            check(segments[i].startAddress % pageSize == 0);
+        for (const HexSegment& s : segments)
+            check(s.pageCount == s.bytes.size() / pageSize);
+        const size_t bytes = imageSize(hex);
+        check(ok || bytes == 0);
+        check(walkChunks(hex, pageSize, false) == bytes);
+        uint32_t value = 0;
+        hex.ReadUint32(segments.front().startAddress + 4, value);
+        hex.CalcChecksum(segments.front().startAddress, segments.front().startAddress + 0x40, value);
+    }
+
+    // As the update sees it.
+    cIntelHex hex;
+    uint32_t checksum = 0xFFFFFFFF;
+    if (FirmwareImage::OpenFile(hex, file, checksum)) {
+        const HexSegment& first = hex.Segments().front();
+        check(first.bytes.size() == FirmwareImage::ApplicationSize);
+        uint32_t sum = 0, stored = 0;
+        check(hex.CalcChecksum(first.startAddress, first.startAddress + FirmwareImage::ChecksumOffset, sum));
+        check(hex.ReadUint32(first.startAddress + FirmwareImage::ChecksumOffset, stored));
+        check(sum == checksum && stored == checksum);
+        check(walkChunks(hex, FirmwareImage::PageSize, true) == imageSize(hex));
+    } else {
+        check(checksum == 0);
+        check(walkChunks(hex, FirmwareImage::PageSize, true) == 0);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    run(data, size);
+    const std::string fixed = repaired(data, size);
+    if (fixed.compare(0, std::string::npos, reinterpret_cast<const char*>(data), size) != 0)
+        run(reinterpret_cast<const uint8_t*>(fixed.data()), fixed.size());
+    return 0;
+}

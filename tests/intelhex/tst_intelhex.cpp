@@ -1,0 +1,568 @@
+// The HEX reader and the firmware image preparation, on files made from known images.
+
+#include "hexwriter.h"
+#include "link/cintelhex.h"
+#include "link/firmwareimage.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using hexwriter::record;
+
+namespace {
+
+QByteArray rec(uint8_t type, uint16_t offset, const QByteArray& hexData)
+{
+    return record(type, offset, QByteArray::fromHex(hexData)) + '\n';
+}
+const QByteArray Eof = ":00000001FF\n";
+
+QByteArray ff(int n) { return QByteArray(2 * n, 'f'); }
+
+// A segment as "start/pages:bytes", so a table row shows the whole image.
+QString seg(uint32_t start, uint32_t pages, const QByteArray& hexBytes)
+{
+    return QStringLiteral("%1/%2:%3").arg(start, 8, 16, QLatin1Char('0')).arg(pages).arg(QString::fromLatin1(hexBytes));
+}
+
+QStringList image(const cIntelHex& hex)
+{
+    QStringList out;
+    for (const HexSegment& s : hex.Segments()) {
+        const QByteArray bytes(reinterpret_cast<const char*>(s.bytes.data()), int(s.bytes.size()));
+        out << seg(s.startAddress, s.pageCount, bytes.toHex());
+    }
+    return out;
+}
+
+// Every chunk the update would send, as "address:bytes".
+QStringList chunks(cIntelHex& hex, bool nextSegment)
+{
+    QStringList out;
+    uint32_t address = 0;
+    const uint8_t* data = nullptr;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const uint32_t length = hex.GetNextPage(address, data, nextSegment);
+        if (length == 0)
+            break;
+        const QByteArray bytes(reinterpret_cast<const char*>(data), int(length));
+        out << QStringLiteral("%1:%2").arg(address, 8, 16, QLatin1Char('0')).arg(QString::fromLatin1(bytes.toHex()));
+    }
+    return out;
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, uint32_t o)
+{
+    return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+}
+
+void putLe(QByteArray& b, int o, uint32_t v, int width)
+{
+    for (int i = 0; i < width; ++i)
+        b[o + i] = char(v >> (8 * i));
+}
+
+constexpr uint32_t Flash = 0x08000000;
+
+} // namespace
+
+class tst_IntelHex : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString write(const QByteArray& text)
+    {
+        const QString name = m_dir.filePath(QStringLiteral("f%1.hex").arg(++m_files));
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return name;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // --- reader ---
+
+    void readsSegments_data();
+    void readsSegments();
+    void readsFullImage_data();
+    void readsFullImage();
+    void refusesDamagedRecord_data();
+    void refusesDamagedRecord();
+    void cannotOpen();
+    void secondReadDiscardsFirst();
+    void chunkIterator_data();
+    void chunkIterator();
+    void accessors_data();
+    void accessors();
+    void checksum_data();
+    void checksum();
+
+    // --- preparation ---
+
+    void preparesFullImage();
+    void startStub_data();
+    void startStub();
+    void flashSector_data();
+    void flashSector();
+    void refusesUnflashable_data();
+    void refusesUnflashable();
+};
+
+void tst_IntelHex::readsSegments_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("segments"); // page size 16
+
+    QByteArray bytes32, bytes255;
+    for (int i = 0; i < 32; ++i)
+        bytes32 += char(i);
+    for (int i = 0; i < 255; ++i)
+        bytes255 += char(0x80 ^ i);
+
+    QTest::newRow("first record at an odd address")
+        << rec(0, 0x0003, "aabbcc") + Eof << QStringList{seg(0x3, 1, "aabbcc" + ff(13))};
+    QTest::newRow("gap inside a page")
+        << rec(0, 0, "01020304") + rec(0, 0x0A, "0506") + Eof
+        << QStringList{seg(0, 1, "01020304" + ff(6) + "0506" + ff(4))};
+    QTest::newRow("gap behind the page end shorter than a page")
+        << rec(0, 0, "01020304") + rec(0, 0x18, "0506") + Eof
+        << QStringList{seg(0, 2, "01020304" + ff(20) + "0506" + ff(6))};
+    QTest::newRow("gap of one page behind the page end")
+        << rec(0, 0, "01020304") + rec(0, 0x20, "0506") + Eof
+        << QStringList{seg(0, 1, "01020304" + ff(12)), seg(0x20, 1, "0506" + ff(14))};
+    QTest::newRow("new segment filled up to the target")
+        << rec(0, 0, "01") + rec(0, 0x45, "02") + Eof
+        << QStringList{seg(0, 1, "01" + ff(15)), seg(0x40, 1, ff(5) + "02" + ff(10))};
+    QTest::newRow("one byte back")
+        << rec(0, 0, "0102030405060708") + rec(0, 0x07, "aa") + Eof
+        << QStringList{seg(0, 0, "0102030405060708"), seg(0, 1, ff(7) + "aa" + ff(8))};
+    QTest::newRow("02 record")
+        << rec(2, 0, "1000") + rec(0, 0, "01") + Eof << QStringList{seg(0x10000, 1, "01" + ff(15))};
+    QTest::newRow("each record uses the latest 04")
+        << rec(4, 0, "0800") + rec(0, 0, "01") + rec(4, 0, "0801") + rec(0, 0, "02") + Eof
+        << QStringList{seg(0x08000000, 1, "01" + ff(15)), seg(0x08010000, 1, "02" + ff(15))};
+    QTest::newRow("04 and 02 add up")
+        << rec(4, 0, "0800") + rec(2, 0, "0001") + rec(0, 0x0004, "01") + Eof
+        << QStringList{seg(0x08000014, 1, "01" + ff(15))};
+    QTest::newRow("05 fills like 01")
+        << rec(0, 0, "010203") + rec(5, 0, "08000189") + rec(0, 3, "04") + Eof
+        << QStringList{seg(0, 1, "010203" + ff(13)), seg(0, 1, ff(3) + "04" + ff(12))};
+    QTest::newRow("lines after the end record are read")
+        << rec(0, 0, "010203") + Eof + rec(0, 0x10, "04") + Eof
+        << QStringList{seg(0, 2, "010203" + ff(13) + "04" + ff(15))};
+    QTest::newRow("03 and unknown types change nothing")
+        << rec(0, 0, "0102") + rec(3, 0, "00001234") + rec(6, 0, "ff") + rec(0, 2, "0304") + Eof
+        << QStringList{seg(0, 1, "01020304" + ff(12))};
+    QTest::newRow("no data record") << Eof << QStringList{seg(0, 0, "")};
+    QTest::newRow("other lines skipped, CRLF, lower case")
+        << QByteArray("\xEF\xBB\xBF# built by hand\r\n\r\n") + rec(0, 0, "0102").replace('\n', "\r\n")
+               + "garbage\n" + rec(0, 2, "ABCD").toLower() + Eof
+        << QStringList{seg(0, 1, "0102abcd" + ff(12))};
+    QTest::newRow("32- and 255-byte records")
+        << record(0, 0, bytes32) + '\n' + record(0, 0x20, bytes255) + '\n' + Eof
+        << QStringList{seg(0, 18, bytes32.toHex() + bytes255.toHex() + ff(1))};
+}
+
+void tst_IntelHex::readsSegments()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, segments);
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(write(text), 16));
+    QCOMPARE(image(hex), segments);
+}
+
+void tst_IntelHex::readsFullImage_data()
+{
+    QTest::addColumn<int>("perLine");
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("16 bytes a line") << 16 << QByteArray("\n");
+    QTest::newRow("32 bytes a line, CRLF") << 32 << QByteArray("\r\n");
+    QTest::newRow("255 bytes a line") << 255 << QByteArray("\n");
+}
+
+void tst_IntelHex::readsFullImage()
+{
+    QFETCH(int, perLine);
+    QFETCH(QByteArray, eol);
+    const QByteArray fw = hexwriter::firmware();
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(write(hexwriter::imageToHex(Flash, fw, perLine, 0x08000189, eol)), 0x4000));
+    QCOMPARE(hex.Segments().size(), size_t(1));
+    const HexSegment& s = hex.Segments().front();
+    QCOMPARE(s.startAddress, Flash);
+    QCOMPARE(s.pageCount, 56u);
+    QVERIFY(QByteArray(reinterpret_cast<const char*>(s.bytes.data()), int(s.bytes.size())) == fw);
+}
+
+void tst_IntelHex::refusesDamagedRecord_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("log");
+
+    const QByteArray good = rec(4, 0, "0800") + rec(0, 0, "00112233445566778899aabbccddeeff");
+    QByteArray badSum = good + Eof;
+    badSum[badSum.indexOf('\n', 20) - 1] = 'E'; // last checksum digit of line 2
+    QByteArray badChar = good + Eof;
+    badChar[16 + 9] = 'g'; // line 2 starts at 16; column 10
+    const QByteArray cut = good + rec(0, 0x10, "0102030405060708").left(20);
+
+    QTest::newRow("record checksum") << badSum << "IntelHex-> line 2: record checksum mismatch";
+    QTest::newRow("non-hex character") << badChar << "IntelHex-> line 2: invalid character at column 10";
+    QTest::newRow("odd digit count") << good + ":0000000" + "1FF0\n" + Eof
+                                     << "IntelHex-> line 3: odd number of hex digits";
+    QTest::newRow("too short") << good + ":000001\n" + Eof << "IntelHex-> line 3: record too short";
+    QTest::newRow("count longer than the line") << ":0300000001FC\n" + Eof
+                                                << "IntelHex-> line 1: byte count 3 does not match the record length";
+    QTest::newRow("count shorter than the line") << good + ":01000000010203F9\n" + Eof
+                                                 << "IntelHex-> line 3: byte count 1 does not match the record length";
+    QTest::newRow("address record of one byte") << ":0100000408F3\n" + good + Eof
+                                                << "IntelHex-> line 1: address record with byte count 1";
+    QTest::newRow("fault behind the end record") << good + Eof + ":00000001FE\n"
+                                                 << "IntelHex-> line 4: record checksum mismatch";
+    QTest::newRow("file cut mid-line") << cut << "IntelHex-> line 3: odd number of hex digits";
+    QTest::newRow("no end-of-file record") << good << "IntelHex-> no end-of-file record";
+    QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record";
+}
+
+void tst_IntelHex::refusesDamagedRecord()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, log);
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(write(rec(0, 0x40, "0102") + Eof), 16));
+    k7test::LogCapture capture;
+    QVERIFY(!hex.OpenHexFile(write(text), 16));
+    QCOMPARE(capture.lines(), QStringList{"Debug: " + log});
+    // Neither the old image nor a part of the damaged one is left to send.
+    QCOMPARE(image(hex), QStringList{seg(0, 0, "")});
+    QCOMPARE(chunks(hex, true), QStringList());
+}
+
+void tst_IntelHex::cannotOpen()
+{
+    cIntelHex hex;
+    k7test::LogCapture capture;
+    QVERIFY(!hex.OpenHexFile(m_dir.filePath("missing.hex"), 0x4000));
+    QCOMPARE(capture.lines(), QStringList{"Debug: IntelHex-> Can't open hex file"});
+    QCOMPARE(image(hex), QStringList{seg(0, 0, "")});
+
+    uint32_t checksum = 0xDEADBEEF;
+    QVERIFY(!FirmwareImage::OpenFile(hex, m_dir.filePath("missing.hex"), checksum));
+    QCOMPARE(checksum, 0u);
+}
+
+void tst_IntelHex::secondReadDiscardsFirst()
+{
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(write(rec(0, 0, "01") + rec(0, 0x40, "02") + Eof), 16));
+    uint32_t address = 0;
+    const uint8_t* data = nullptr;
+    QCOMPARE(hex.GetNextPage(address, data, true), 16u);
+    QCOMPARE(hex.GetNextPage(address, data, true), 16u); // now on the second segment
+
+    QVERIFY(hex.OpenHexFile(write(rec(0, 0x20, "0304") + Eof), 16));
+    QCOMPARE(image(hex), QStringList{seg(0x20, 1, "0304" + ff(14))});
+    QCOMPARE(chunks(hex, true), QStringList{"00000020:0304" + QString(ff(14))});
+}
+
+void tst_IntelHex::chunkIterator_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<uint>("pageSize");
+    QTest::addColumn<bool>("nextSegment");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray fw = hexwriter::firmware(0x08000189, 0x8000);
+    const QByteArray a = fw.left(0x4000), b = fw.mid(0x4000);
+    QByteArray twoSegments = hexwriter::imageToHex(Flash, a);
+    twoSegments.chop(Eof.size());
+    twoSegments += hexwriter::imageToHex(Flash + 0x10000, b);
+    const QStringList both{"08000000:" + a.toHex(), "08010000:" + b.toHex()};
+
+    QTest::newRow("two page segments") << twoSegments << 0x4000u << true << both;
+    QTest::newRow("flag clear stops after the first") << twoSegments << 0x4000u << false << QStringList(both.mid(0, 1));
+    QTest::newRow("one page at most")
+        << rec(0, 0, "000102030405060708090a0b0c0d0e0f1011121314") + Eof << 16u << true
+        << QStringList{"00000000:000102030405060708090a0b0c0d0e0f", "00000010:1011121314" + QString(ff(11))};
+    QTest::newRow("unaligned first segment")
+        << rec(0, 3, "aabbcc") + rec(0, 0x20, "dd") + Eof << 16u << true
+        << QStringList{"00000003:aabbcc" + QString(ff(10)), "00000020:dd" + QString(ff(15))};
+    // A zero-length data record opens an empty segment; what lies behind it is still sent.
+    QTest::newRow("empty segment between")
+        << rec(0, 0, "000102030405060708090a0b0c0d0e0f") + rec(0, 0x40, "") + rec(0, 0x80, "01") + Eof << 16u
+        << true << QStringList{"00000000:000102030405060708090a0b0c0d0e0f", "00000080:01" + QString(ff(15))};
+}
+
+void tst_IntelHex::chunkIterator()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(uint, pageSize);
+    QFETCH(bool, nextSegment);
+    QFETCH(QStringList, expected);
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(write(text), pageSize));
+    QCOMPARE(chunks(hex, nextSegment), expected);
+    uint32_t address = 0;
+    const uint8_t* data = nullptr;
+    QCOMPARE(hex.GetNextPage(address, data, nextSegment), 0u); // stays at the end
+}
+
+void tst_IntelHex::accessors_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<uint>("address");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<uint>("value");       // read: expected value; write: value written
+    QTest::addColumn<QByteArray>("after"); // the segment afterwards
+
+    const QByteArray same = "4433221188776655ccbbaa993c2d1e0f";
+    QTest::newRow("read at start") << "read32" << 0x100u << true << 0x11223344u << same;
+    QTest::newRow("read last word") << "read32" << 0x10Cu << true << 0x0F1E2D3Cu << same;
+    QTest::newRow("read 3 from end") << "read32" << 0x10Du << false << 0u << same;
+    QTest::newRow("read 1 from end") << "read32" << 0x10Fu << false << 0u << same;
+    QTest::newRow("read below start") << "read32" << 0xFFu << false << 0u << same;
+    QTest::newRow("read behind end") << "read32" << 0x110u << false << 0u << same;
+    QTest::newRow("write16 last") << "write16" << 0x10Eu << true << 0xBEEFu
+                                  << QByteArray("4433221188776655ccbbaa993c2defbe");
+    QTest::newRow("write16 over end") << "write16" << 0x10Fu << false << 0xBEEFu << same;
+    QTest::newRow("write32 last") << "write32" << 0x10Cu << true << 0x12345678u
+                                  << QByteArray("4433221188776655ccbbaa9978563412");
+    QTest::newRow("write32 over end") << "write32" << 0x10Du << false << 0x12345678u << same;
+    QTest::newRow("write32 below start") << "write32" << 0xFEu << false << 0x12345678u << same;
+}
+
+void tst_IntelHex::accessors()
+{
+    QFETCH(QString, op);
+    QFETCH(uint, address);
+    QFETCH(bool, ok);
+    QFETCH(uint, value);
+    QFETCH(QByteArray, after);
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(write(rec(0, 0x100, "4433221188776655ccbbaa993c2d1e0f") + Eof), 16));
+    if (op == "read32") {
+        uint32_t out = 0xA5A5A5A5;
+        QCOMPARE(hex.ReadUint32(address, out), ok);
+        QCOMPARE(out, ok ? value : 0xA5A5A5A5u);
+    } else if (op == "write16") {
+        QCOMPARE(hex.WriteUint16(address, uint16_t(value)), ok);
+    } else {
+        QCOMPARE(hex.WriteUint32(address, value), ok);
+    }
+    QCOMPARE(image(hex), QStringList{seg(0x100, 1, after)});
+}
+
+void tst_IntelHex::checksum_data()
+{
+    QTest::addColumn<uint>("from");
+    QTest::addColumn<uint>("to");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<uint>("value");
+    QTest::newRow("empty range") << 0x100u << 0x100u << false << 0u;
+    QTest::newRow("one word") << 0x100u << 0x104u << true << 0x11223344u;
+    QTest::newRow("two words inside") << 0x104u << 0x10Cu << true << 0xCCCCCC44u;
+    QTest::newRow("whole segment") << 0x100u << 0x110u << true << 0xD2F0D23Cu;
+    QTest::newRow("to inside the last word") << 0x100u << 0x10Eu << true << 0xD2F0D23Cu;
+    QTest::newRow("last word runs over the end") << 0x102u << 0x110u << false << 0u;
+    QTest::newRow("from below start") << 0xFCu << 0x104u << false << 0u;
+    QTest::newRow("to behind end") << 0x100u << 0x114u << false << 0u;
+    QTest::newRow("to below from") << 0x108u << 0x104u << false << 0u;
+}
+
+void tst_IntelHex::checksum()
+{
+    QFETCH(uint, from);
+    QFETCH(uint, to);
+    QFETCH(bool, ok);
+    QFETCH(uint, value);
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(write(rec(0, 0x100, "4433221188776655ccbbaa993c2d1e0f") + Eof), 16));
+    uint32_t out = 0xA5A5A5A5;
+    QCOMPARE(hex.CalcChecksum(from, to, out), ok);
+    QCOMPARE(out, ok ? value : 0xA5A5A5A5u);
+}
+
+void tst_IntelHex::preparesFullImage()
+{
+    const QByteArray fw = hexwriter::firmware(0x08000189);
+    const QString file = write(hexwriter::imageToHex(Flash, fw));
+
+    // What the unit must receive, written from the layout's own words.
+    QByteArray expected = fw;
+    putLe(expected, 0x00000, 0x2002FFFC, 4);
+    putLe(expected, 0x00004, 0x000E0001, 4);
+    putLe(expected, 0xDFFD8, 0x70FCF64F, 4);
+    putLe(expected, 0xDFFDC, 0x0002F2C2, 4);
+    putLe(expected, 0xDFFE0, 0x4685, 2);
+    putLe(expected, 0xDFFE2, 0x1089F240, 4);
+    putLe(expected, 0xDFFE6, 0x0000F6C0, 4);
+    putLe(expected, 0xDFFEA, 0x4700, 2);
+    uint32_t sum = 0;
+    for (int o = 0; o < 0xDFFFC; o += 4)
+        sum ^= uint32_t(uint8_t(expected[o])) | uint32_t(uint8_t(expected[o + 1])) << 8
+            | uint32_t(uint8_t(expected[o + 2])) << 16 | uint32_t(uint8_t(expected[o + 3])) << 24;
+    putLe(expected, 0xDFFFC, sum, 4);
+
+    for (int round = 0; round < 2; ++round) { // a second read must give the same stub
+        cIntelHex hex;
+        uint32_t checksum = 0;
+        k7test::LogCapture capture;
+        QVERIFY(FirmwareImage::OpenFile(hex, file, checksum));
+        QCOMPARE(checksum, sum);
+        QCOMPARE(hex.Segments().size(), size_t(1));
+        const HexSegment& s = hex.Segments().front();
+        QCOMPARE(s.startAddress, Flash);
+        QVERIFY(QByteArray(reinterpret_cast<const char*>(s.bytes.data()), int(s.bytes.size())) == expected);
+        QCOMPARE(capture.lines(), (QStringList{
+                                      "Debug: OpenFile->filename:  \"" + file + "\"",
+                                      "Debug:  Total segments        : 1",
+                                      "Debug:  Segment size          : 917504",
+                                      "Debug:  Total pages in segment: 56",
+                                      "Debug:  Application address   : 0x08000189",
+                                      QStringLiteral("Debug:  Checksum value        : 0x%1").arg(sum, 8, 16, QLatin1Char('0')),
+                                  }));
+    }
+}
+
+void tst_IntelHex::startStub_data()
+{
+    QTest::addColumn<uint>("application");
+    QTest::addColumn<uint>("movw");
+    QTest::addColumn<uint>("movt");
+    QTest::newRow("0x08000189") << 0x08000189u << 0x1089F240u << 0x0000F6C0u;
+    QTest::newRow("0x07654321") << 0x07654321u << 0x3021F244u << 0x7065F2C0u;
+    QTest::newRow("0x0800FFFF") << 0x0800FFFFu << 0x70FFF64Fu << 0x0000F6C0u;
+}
+
+void tst_IntelHex::startStub()
+{
+    QFETCH(uint, application);
+    QFETCH(uint, movw);
+    QFETCH(uint, movt);
+    const QByteArray fw = hexwriter::firmware(application);
+    cIntelHex hex;
+    uint32_t checksum = 0;
+    k7test::LogCapture quiet;
+    QVERIFY(FirmwareImage::OpenFile(hex, write(hexwriter::imageToHex(Flash, fw)), checksum));
+    QVERIFY(quiet.contains(QStringLiteral("Debug:  Application address   : 0x%1").arg(application, 8, 16, QLatin1Char('0'))));
+    const std::vector<uint8_t>& b = hex.Segments().front().bytes;
+    QCOMPARE(le32(b, 0xDFFE2), movw);
+    QCOMPARE(le32(b, 0xDFFE6), movt);
+    QCOMPARE(le32(b, 0xDFFD8), 0x70FCF64Fu);
+    QCOMPARE(le32(b, 0xDFFDC), 0x0002F2C2u);
+    QCOMPARE(b[0xDFFE0] | b[0xDFFE1] << 8, 0x4685);
+    QCOMPARE(b[0xDFFEA] | b[0xDFFEB] << 8, 0x4700);
+}
+
+void tst_IntelHex::flashSector_data()
+{
+    QTest::addColumn<uint>("address");
+    QTest::addColumn<int>("code");
+    const struct { uint32_t first; int code; } sectors[] = {
+        {0x00000, 0}, {0x04000, 8}, {0x08000, 16}, {0x0C000, 24}, {0x10000, 32}, {0x20000, 40},
+        {0x40000, 48}, {0x60000, 56}, {0x80000, 64}, {0xA0000, 72}, {0xC0000, 80}, {0xE0000, 88},
+    };
+    for (const auto& s : sectors) {
+        QTest::addRow("first of %d", s.code) << Flash + s.first << s.code;
+        if (s.first)
+            QTest::addRow("below %d", s.code) << Flash + s.first - 1 << s.code - 8;
+    }
+    QTest::newRow("last of the flash") << 0x080FFFFFu << 88;
+    QTest::newRow("behind the flash") << 0x08100000u << -1;
+    QTest::newRow("top of the address space") << 0xFFFFFFFFu << -1;
+    QTest::newRow("low alias") << 0x00010000u << 32;
+}
+
+void tst_IntelHex::flashSector()
+{
+    QFETCH(uint, address);
+    QFETCH(int, code);
+    QCOMPARE(FirmwareImage::FlashSector(address), code);
+}
+
+void tst_IntelHex::refusesUnflashable_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("log");
+
+    const QByteArray full = hexwriter::imageToHex(Flash, hexwriter::firmware());
+    QList<QByteArray> lines = full.split('\n');
+    lines.removeLast(); // behind the last line end
+    const int last = lines.size() - 1; // 01; 05 before it
+    auto join = [](const QList<QByteArray>& l) { return l.join('\n') + '\n'; };
+    auto changed = [&](int line, const std::function<void(QByteArray&)>& change) {
+        QList<QByteArray> l = lines;
+        change(l[line - 1]);
+        return join(l);
+    };
+    auto beforeEnd = [&](const QByteArray& extra) {
+        QList<QByteArray> l = lines;
+        l.insert(last - 1, extra.trimmed());
+        return join(l);
+    };
+
+    QTest::newRow("wrong record checksum")
+        << changed(100, [](QByteArray& l) { l[l.size() - 1] = l.endsWith('0') ? '1' : '0'; })
+        << "IntelHex-> line 100: record checksum mismatch";
+    QTest::newRow("non-hex character") << changed(200, [](QByteArray& l) { l[20] = 'x'; })
+                                       << "IntelHex-> line 200: invalid character at column 21";
+    QTest::newRow("line cut short") << changed(300, [](QByteArray& l) { l.chop(2); })
+                                    << "IntelHex-> line 300: byte count 16 does not match the record length";
+    QTest::newRow("byte count longer than the line") << changed(400, [](QByteArray& l) { l[2] = '1'; l[1] = '1'; })
+                                                     << "IntelHex-> line 400: byte count 17 does not match the record length";
+    QTest::newRow("byte count shorter than the line") << changed(500, [](QByteArray& l) { l[1] = '0'; l[2] = 'F'; })
+                                                      << "IntelHex-> line 500: byte count 15 does not match the record length";
+    const int cutAt = full.indexOf('\n', full.size() / 2) + 1 + 21;
+    QTest::newRow("file cut mid-line") << full.left(cutAt)
+                                       << QStringLiteral("IntelHex-> line %1: byte count 16 does not match the record length")
+                                              .arg(full.left(cutAt).count('\n') + 1);
+    QTest::newRow("no end-of-file record") << join(lines.mid(0, last)) << "IntelHex-> no end-of-file record";
+    QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record";
+    QTest::newRow("overlapping records")
+        << beforeEnd(rec(4, 0, "0800") + rec(0, 0x0100, "00112233"))
+        << "OpenFile-> image refused: segments at 0x08000000 and 0x08000000 overlap";
+    QTest::newRow("same flash bytes at a low alias")
+        << beforeEnd(rec(4, 0, "0000") + rec(0, 0x1000, "00112233"))
+        << "OpenFile-> image refused: segments at 0x08000000 and 0x00000000 overlap";
+    QTest::newRow("data at 0x080E0000") << beforeEnd(rec(4, 0, "080E") + rec(0, 0, "00"))
+                                        << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10";
+    QTest::newRow("data above 0x080FFFFF") << beforeEnd(rec(4, 0, "0810") + rec(0, 0, "00"))
+                                           << "OpenFile-> image refused: data at 0x08100000 lies outside sectors 0 to 10";
+    QTest::newRow("image shifted by a page")
+        << hexwriter::imageToHex(Flash + 0x4000, hexwriter::firmware())
+        << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10";
+    QTest::newRow("first segment short")
+        << hexwriter::imageToHex(Flash, hexwriter::firmware(0x08000189, 0xDC000))
+        << "OpenFile-> image refused: first segment too short (901120 of 917504 bytes)";
+    QTest::newRow("halves in the wrong order")
+        << hexwriter::imageToHex(Flash + 0x70000, hexwriter::firmware().mid(0x70000)).replace(Eof, "")
+               + hexwriter::imageToHex(Flash, hexwriter::firmware().left(0x70000))
+        << "OpenFile-> image refused: first segment too short (458752 of 917504 bytes)";
+    QTest::newRow("no data") << Eof << "OpenFile-> image refused: no data in file";
+}
+
+void tst_IntelHex::refusesUnflashable()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, log);
+    const QString file = write(text);
+    cIntelHex hex;
+    uint32_t checksum = 0xDEADBEEF;
+    k7test::LogCapture capture;
+    QVERIFY(!FirmwareImage::OpenFile(hex, file, checksum));
+    QCOMPARE(checksum, 0u);
+    QCOMPARE(capture.lines(), QStringList{"Debug: " + log});
+    // The update would find nothing to erase or write.
+    QCOMPARE(chunks(hex, true), QStringList());
+}
+
+QTEST_GUILESS_MAIN(tst_IntelHex)
+#include "tst_intelhex.moc"
