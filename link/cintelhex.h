@@ -36,7 +36,6 @@ public:
 
     // The image as read: one empty segment at address 0 until a file holds data.
     const std::vector<HexSegment>& Segments() const { return m_segments; }
-    uint32_t PageSize() const { return m_pageSize; }
     // Back to one empty segment, so nothing of a refused image can be handed out.
     void Clear();
 
