@@ -1,0 +1,436 @@
+#include "simappunit.h"
+
+#include "simhistory.h"
+
+#include "protocol/commands.h"
+#include "protocol/usbpacket.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+AppUnit::Bytes floatBytes(float value)
+{
+    AppUnit::Bytes bytes(4);
+    Le::writeF32(bytes.data(), 0, value);
+    return bytes;
+}
+
+AppUnit::Bytes textBytes(const std::string& text)
+{
+    AppUnit::Bytes bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+// A serial number as the program sends it: the characters, zero-padded to eight bytes.
+bool serialFrom(const AppUnit::Bytes& payload, std::string& text)
+{
+    constexpr size_t SerialSize = 8;
+    if (payload.size() != SerialSize)
+        return false;
+    const auto end = std::find(payload.begin(), payload.end(), uint8_t(0));
+    text.assign(payload.begin(), end);
+    return true;
+}
+
+uint8_t colour(uint8_t level, uint8_t greenYellow, uint8_t yellowRed)
+{
+    if (level >= yellowRed)
+        return LevelState::Red;
+    if (level >= greenYellow)
+        return LevelState::Orange;
+    return LevelState::Green;
+}
+
+template <typename Map>
+bool take(Map& map, uint8_t command, typename Map::mapped_type& value)
+{
+    const auto it = map.find(command);
+    if (it == map.end())
+        return false;
+    value = it->second;
+    map.erase(it);
+    return true;
+}
+
+} // namespace
+
+AppUnit::AppUnit(std::wstring usbSerial)
+    : Device(VendorId, ProductId, std::move(usbSerial)), params_(factoryParams()), info_(defaultInfo())
+{
+    using namespace NetworkRecord;
+    setIpAddress(network_.data(), {{192, 168, 1, 20}});
+    setGateway(network_.data(), {{192, 168, 1, 1}});
+    setSubnetMask(network_.data(), {{255, 255, 255, 0}});
+    setDnsServer(network_.data(), {{192, 168, 1, 1}});
+
+    FirmwareInfo::setIdentification(appVersion_.data(), "K7");
+    FirmwareInfo::setBuildDate(appVersion_.data(), FirmwareInfo::packBuildDate(7, 3, 2022));
+    FirmwareInfo::setVersion(appVersion_.data(), FirmwareInfo::packVersion(2, 5));
+    FirmwareInfo::setIdentification(bootVersion_.data(), "BL");
+    FirmwareInfo::setBuildDate(bootVersion_.data(), FirmwareInfo::packBuildDate(2, 11, 2021));
+    FirmwareInfo::setVersion(bootVersion_.data(), FirmwareInfo::packVersion(1, 2));
+}
+
+QDateTime AppUnit::clock() const
+{
+    return QDateTime::currentDateTime().addSecs(clockOffset_);
+}
+
+void AppUnit::setClock(const QDateTime& local)
+{
+    clockOffset_ = QDateTime::currentDateTime().secsTo(local);
+}
+
+void AppUnit::setLiveMode(bool on)
+{
+    liveMode_ = on;
+    lastLive_ = now();
+}
+
+void AppUnit::setLevel(int display, uint8_t level, uint8_t leq)
+{
+    if (display < 0 || display >= LiveData::Displays)
+        return;
+    levels_[size_t(display)] = level;
+    leqs_[size_t(display)] = leq;
+}
+
+AppUnit::Bytes AppUnit::liveRecord() const
+{
+    Bytes record(LiveDataSize, 0);
+    uint8_t* r = record.data();
+    const uint8_t* p = params_.data();
+    for (int d = 0; d < LiveData::Displays; ++d) {
+        const uint8_t level = levels_[size_t(d)];
+        LiveData::setLevelState(r, d, colour(level, K7param::greenYellow(p, d), K7param::yellowRed(p, d)));
+        LiveData::setWeighting(r, d, K7param::weighting(p, d));
+        LiveData::setLevel(r, d, level);
+        LiveData::setLeq(r, d, leqs_[size_t(d)]);
+        LiveData::setLeqState(r, d, K7param::response(p, d));
+    }
+    LiveData::setLedBarState(r, colour(ledBarLevel_, K7param::ledBarGreenYellow(p), K7param::ledBarYellowRed(p)));
+    LiveData::setLedBarLevel(r, ledBarLevel_);
+    LiveData::setErrorCode(r, errorCode_);
+    LiveData::setErrorFlag(r, errorFlag_);
+    return record;
+}
+
+void AppUnit::sendLive()
+{
+    send({CmdGetLiveValues, liveRecord()}, 0);
+}
+
+void AppUnit::addDay(const QDate& day, std::vector<SamplesRecord> hours)
+{
+    days_[day] = std::move(hours);
+}
+
+void AppUnit::addPlausibleDay(const QDate& day, int hourCount)
+{
+    std::vector<SamplesRecord> hours;
+    for (int hour = 0; hour < std::min(hourCount, 24); ++hour)
+        hours.push_back(plausibleHour(day, hour, params_.data()));
+    addDay(day, std::move(hours));
+}
+
+void AppUnit::addPlausibleHistory()
+{
+    const QDateTime now = clock();
+    addPlausibleDay(now.date().addDays(-2), 24);
+    addPlausibleDay(now.date().addDays(-1), 24);
+    addPlausibleDay(now.date(), now.time().hour() + 1);
+}
+
+void AppUnit::sendMessage(uint8_t command, const Bytes& payload)
+{
+    send({command, payload}, 0);
+}
+
+void AppUnit::onReport(const uint8_t* report, size_t length)
+{
+    using namespace UsbPacket;
+    // The report number comes first; a report too short for a header is no packet.
+    if (length < 1 + PayloadOffset)
+        return;
+    const uint8_t* packet = report + 1;
+    const size_t available = length - 1 - PayloadOffset;
+    const uint8_t command = packet[CommandOffset];
+    const uint8_t seq = packet[SequenceOffset];
+    const int number = sequenceNumber(seq);
+    const int count = sequenceCount(seq);
+    if (packet[MarkerOffset] != Marker || command < 2 || number == 0 || number > count) {
+        rxNext_ = 0;
+        return;
+    }
+    if (number == 1) {
+        rxCommand_ = command;
+        rxCount_ = count;
+        rxPayload_.clear();
+    } else if (number != rxNext_ || command != rxCommand_ || count != rxCount_) {
+        // A packet went missing: wait for the start of the next request.
+        rxNext_ = 0;
+        return;
+    }
+    const size_t used = std::min({size_t(packet[LengthOffset]), PayloadSize, available});
+    rxPayload_.insert(rxPayload_.end(), packet + PayloadOffset, packet + PayloadOffset + used);
+    if (number < count) {
+        rxNext_ = number + 1;
+        queueOut(ackPacket(command), 0);
+        return;
+    }
+    rxNext_ = 0;
+    handle({command, std::move(rxPayload_)});
+    rxPayload_.clear();
+}
+
+void AppUnit::onPoll()
+{
+    // Released in order, all packets of one reply together.
+    std::vector<Packet> due;
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (it->polls == 0) {
+            due.push_back(it->packet);
+            it = delayed_.erase(it);
+        } else {
+            --it->polls;
+            ++it;
+        }
+    }
+    for (const Packet& packet : due)
+        queuePacket(packet);
+
+    if (liveMode_ && liveIntervalMs_ > 0) {
+        const Clock::time_point t = now();
+        if (t - lastLive_ >= std::chrono::milliseconds(liveIntervalMs_)) {
+            lastLive_ = t;
+            sendLive();
+        }
+    }
+}
+
+void AppUnit::handle(const Request& request)
+{
+    requests_.push_back(request);
+    int delayPolls = 0;
+    take(delay_, request.command, delayPolls);
+    bool dropped = false;
+    take(drop_, request.command, dropped);
+
+    if (request.command == CmdReboot || request.command == CmdStartBootloader) {
+        if (!dropped)
+            queueOut(ackPacket(request.command), delayPolls);
+        // The hook may unplug and release this unit: nothing of it is touched afterwards.
+        const auto hook = request.command == CmdReboot ? onReboot : onStartBootloader;
+        if (hook)
+            hook();
+        return;
+    }
+
+    const std::vector<Reply> replies = answer(request);
+    if (dropped)
+        return;
+    for (const Reply& reply : replies)
+        send(reply, delayPolls);
+}
+
+uint8_t AppUnit::takeStatus(uint8_t command)
+{
+    uint8_t code = StatusOk;
+    take(status_, command, code);
+    return code;
+}
+
+std::vector<AppUnit::Reply> AppUnit::answer(const Request& request)
+{
+    const uint8_t cmd = request.command;
+    const Bytes& in = request.payload;
+    switch (cmd) {
+    case CmdGetParameters:
+        return {{cmd, Bytes(params_.begin(), params_.end())}};
+    case CmdSetParameters: {
+        uint8_t code = takeStatus(cmd);
+        if (code == StatusOk && in.size() != K7paramSize)
+            code = StatusBadRequest;
+        if (code == StatusOk)
+            std::copy(in.begin(), in.end(), params_.begin());
+        return {{cmd, {code}}};
+    }
+    case CmdFactoryParameters: {
+        const uint8_t code = takeStatus(cmd);
+        if (code == StatusOk)
+            params_ = factoryParams();
+        return {{cmd, {code}}};
+    }
+    case CmdGetInformation:
+        return {{cmd, Bytes(info_.begin(), info_.end())}};
+    case CmdSetInforMation: {
+        uint8_t code = takeStatus(cmd);
+        if (code == StatusOk && in.size() != K7infoSize)
+            code = StatusBadRequest;
+        if (code == StatusOk)
+            std::copy(in.begin(), in.end(), info_.begin());
+        return {{cmd, {code}}};
+    }
+    case CmdGetTimeDate: {
+        Bytes record(TimeDateRecordSize, 0);
+        TimeDateRecord::fromDateTime(record.data(), clock());
+        return {{cmd, record}};
+    }
+    case CmdSetTimeDate: {
+        uint8_t code = takeStatus(cmd);
+        const QDateTime time = in.size() == TimeDateRecordSize ? TimeDateRecord::toDateTime(in.data()) : QDateTime();
+        if (code == StatusOk && !time.isValid())
+            code = StatusBadRequest;
+        if (code == StatusOk)
+            setClock(time);
+        return {{cmd, {code}}};
+    }
+    case CmdLedTest:
+        return {{cmd, {}}};
+    case CmdGetSerialNumber:
+        return {{cmd, textBytes(serialNumber)}};
+    case CmdGetMacAddress:
+        return {{cmd, textBytes(macAddress)}};
+    case CmdGetMicSerialNumber:
+        return {{cmd, textBytes(micSerialNumber)}};
+    case CmdSetSerialNumber:
+    case CmdSetMicSerialNumber: {
+        uint8_t code = takeStatus(cmd);
+        std::string text;
+        if (code == StatusOk && !serialFrom(in, text))
+            code = StatusBadRequest;
+        if (code == StatusOk)
+            (cmd == CmdSetSerialNumber ? serialNumber : micSerialNumber) = text;
+        return {{cmd, {code}}};
+    }
+    case CmdGetEthParameters:
+        return {{cmd, Bytes(network_.begin(), network_.end())}};
+    case CmdGetLiveValues:
+        return {{cmd, liveRecord()}};
+    case CmdEnableLiveMode:
+        setLiveMode(true);
+        return {{cmd, {}}};
+    case CmdDisableLiveMode:
+        setLiveMode(false);
+        return {{cmd, {}}};
+    case CmdGetdBAsample:
+        return {{cmd, floatBytes(sampleA)}};
+    case CmdGetdBCsample:
+        return {{cmd, floatBytes(sampleC)}};
+    case CmdGetdBsample:
+        return {{cmd, floatBytes(sampleZ)}};
+    case CmdGetmVSample:
+        return {{cmd, floatBytes(sampleMilliVolts)}};
+    case CmdCalibratePreAmp:
+        if (calibratedPreAmpGain > 0)
+            K7param::setPreAmpGain(params_.data(), calibratedPreAmpGain);
+        return {{cmd, floatBytes(calibratedPreAmpGain)}};
+    case CmdCalibrateMicSens:
+        if (calibratedMicSensitivity > 0)
+            K7param::setMicSensitivity(params_.data(), calibratedMicSensitivity);
+        return {{cmd, floatBytes(calibratedMicSensitivity)}};
+    case CmdGetPreAmpGain:
+        return {{cmd, floatBytes(K7param::preAmpGain(params_.data()))}};
+    case CmdGetMicSens:
+        return {{cmd, floatBytes(K7param::micSensitivity(params_.data()))}};
+    case CmdResetSampleCntr:
+        clearHistory();
+        return {{cmd, {}}};
+    case CmdGetSampleFile: {
+        const uint8_t code = takeStatus(cmd);
+        if (code != StatusOk)
+            return {{cmd, {code}}};
+        const QDate day = SampleFileName::dayOf(in.data(), in.size());
+        if (!day.isValid())
+            return {{cmd, {FileInvalidName}}};
+        return historyTransfer(cmd, day);
+    }
+    case CmdGetSampleToDay: {
+        const uint8_t code = takeStatus(cmd);
+        if (code != StatusOk)
+            return {{cmd, {code}}};
+        return historyTransfer(cmd, clock().date());
+    }
+    case cmdINFO_BOOT:
+        return {{cmd, Bytes(bootVersion_.begin(), bootVersion_.end())}};
+    case cmdINFO_APP:
+        return {{cmd, Bytes(appVersion_.begin(), appVersion_.end())}};
+    default:
+        // A request the unit does not know goes unanswered, as the real unit leaves it.
+        return {};
+    }
+}
+
+std::vector<AppUnit::Reply> AppUnit::historyTransfer(uint8_t command, const QDate& day)
+{
+    const auto found = days_.find(day);
+    if (found == days_.end())
+        return {{command, {FileNotFound}}};
+
+    Bytes legend(GraphLegendSize, 0);
+    for (int d = 0; d < GraphLegendData::Displays; ++d) {
+        GraphLegendData::setWeighting(legend.data(), d, K7param::weighting(params_.data(), d));
+        GraphLegendData::setLeqTime(legend.data(), d, K7param::leqTime(params_.data(), d));
+        GraphLegendData::setResponse(legend.data(), d, K7param::response(params_.data(), d));
+    }
+    GraphLegendData::setDay(legend.data(), uint8_t(day.day()));
+    GraphLegendData::setMonth(legend.data(), uint8_t(day.month()));
+    GraphLegendData::setYear(legend.data(), uint16_t(day.year()));
+
+    std::vector<Reply> out;
+    out.push_back({CmdGraphLegend, legend});
+    for (const SamplesRecord& hour : found->second)
+        out.push_back({CmdGraphSamples, Bytes(hour.begin(), hour.end())});
+    out.push_back({CmdGraphEnd, {}});
+    // The bytes read from the day's file: its legend and its hours.
+    Bytes count(4);
+    Le::writeU32(count.data(), 0, uint32_t(GraphLegendSize + found->second.size() * GraphSamplesSize));
+    out.push_back({command, count});
+    return out;
+}
+
+AppUnit::Packet AppUnit::ackPacket(uint8_t command)
+{
+    Packet packet{};
+    packet[UsbPacket::MarkerOffset] = UsbPacket::Marker;
+    packet[UsbPacket::CommandOffset] = command;
+    packet[UsbPacket::SequenceOffset] = UsbPacket::AckSequence;
+    return packet;
+}
+
+void AppUnit::send(const Reply& reply, int delayPolls)
+{
+    using namespace UsbPacket;
+    Bytes payload = reply.payload;
+    size_t size = 0;
+    if (take(resize_, reply.command, size))
+        payload.resize(size, 0);
+    payload.resize(std::min(payload.size(), MaxMessage));
+
+    const int count = std::max(1, int((payload.size() + PayloadSize - 1) / PayloadSize));
+    for (int k = 1; k <= count; ++k) {
+        const size_t offset = size_t(k - 1) * PayloadSize;
+        const size_t used = std::min(PayloadSize, payload.size() - offset);
+        Packet packet{};
+        packet[MarkerOffset] = Marker;
+        packet[CommandOffset] = reply.command;
+        packet[SequenceOffset] = sequence(count, k);
+        packet[LengthOffset] = uint8_t(used);
+        std::copy_n(payload.begin() + long(offset), used, packet.begin() + PayloadOffset);
+        queueOut(packet, delayPolls);
+    }
+}
+
+void AppUnit::queueOut(const Packet& packet, int delayPolls)
+{
+    if (delayPolls > 0)
+        delayed_.push_back({delayPolls, packet});
+    else
+        queuePacket(packet);
+}
+
+} // namespace sim
