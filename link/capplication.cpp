@@ -12,16 +12,6 @@ using namespace UsbPacket;
 
 int cApplication::s_tickCounter = 0;
 
-namespace {
-
-// hidapi's wide strings are wchar_t; Qt's %ls takes UTF-16, so they are converted first.
-QString wideText(const wchar_t* text)
-{
-    return text ? QString::fromWCharArray(text) : QString();
-}
-
-} // namespace
-
 cApplication::cApplication(QObject* parent)
     : QObject(parent)
 {
@@ -103,15 +93,7 @@ void cApplication::TimeOut()
 void cApplication::UsbRescan()
 {
     hid_device_info* list = hid_enumerate(VendorId, ProductId);
-    const wchar_t* serial = nullptr;
-    for (hid_device_info* entry = list; entry; entry = entry->next) {
-        qDebug("Device Found - type: %04hx %04hx", entry->vendor_id, entry->product_id);
-        qDebug(" Path          : %s,", entry->path ? entry->path : "");
-        qDebug(" Serial number : %ls", qUtf16Printable(wideText(entry->serial_number)));
-        qDebug(" Manufacturer  : %ls", qUtf16Printable(wideText(entry->manufacturer_string)));
-        qDebug(" Product       : %ls", qUtf16Printable(wideText(entry->product_string)));
-        serial = entry->serial_number;
-    }
+    const wchar_t* serial = cHidLibrary::LogDevices(list);
 
     if (!serial || !*serial) {
         m_pollTimer.setInterval(RescanIntervalMs);

@@ -17,12 +17,6 @@ using namespace BootloaderCommand;
 
 namespace {
 
-// hidapi's wide strings are wchar_t; Qt's %ls takes UTF-16, so they are converted first.
-QString wideText(const wchar_t* text)
-{
-    return text ? QString::fromWCharArray(text) : QString();
-}
-
 const char* stepName(uint8_t command)
 {
     switch (command) {
@@ -137,15 +131,7 @@ void cBootloader::TimeOut()
 void cBootloader::UsbRescan()
 {
     hid_device_info* list = hid_enumerate(VendorId, ProductId);
-    const wchar_t* serial = nullptr;
-    for (hid_device_info* entry = list; entry; entry = entry->next) {
-        qDebug("Device Found - type: %04hx %04hx", entry->vendor_id, entry->product_id);
-        qDebug(" Path          : %s,", entry->path ? entry->path : "");
-        qDebug(" Serial number : %ls", qUtf16Printable(wideText(entry->serial_number)));
-        qDebug(" Manufacturer  : %ls", qUtf16Printable(wideText(entry->manufacturer_string)));
-        qDebug(" Product       : %ls", qUtf16Printable(wideText(entry->product_string)));
-        serial = entry->serial_number;
-    }
+    const wchar_t* serial = cHidLibrary::LogDevices(list);
 
     if (!serial || !*serial) {
         m_pollTimer.setInterval(RescanIntervalMs);

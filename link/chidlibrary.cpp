@@ -1,6 +1,18 @@
 #include "link/chidlibrary.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <hidapi.h>
+
+namespace {
+
+// hidapi's wide strings are wchar_t; Qt's %ls takes UTF-16, so they are converted first.
+QString wideText(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+} // namespace
 
 int cHidLibrary::s_users = 0;
 
@@ -13,4 +25,18 @@ void cHidLibrary::Release()
 {
     if (s_users > 0 && --s_users == 0)
         hid_exit();
+}
+
+const wchar_t* cHidLibrary::LogDevices(const hid_device_info* list)
+{
+    const wchar_t* serial = nullptr;
+    for (const hid_device_info* entry = list; entry; entry = entry->next) {
+        qDebug("Device Found - type: %04hx %04hx", entry->vendor_id, entry->product_id);
+        qDebug(" Path          : %s,", entry->path ? entry->path : "");
+        qDebug(" Serial number : %ls", qUtf16Printable(wideText(entry->serial_number)));
+        qDebug(" Manufacturer  : %ls", qUtf16Printable(wideText(entry->manufacturer_string)));
+        qDebug(" Product       : %ls", qUtf16Printable(wideText(entry->product_string)));
+        serial = entry->serial_number;
+    }
+    return serial;
 }

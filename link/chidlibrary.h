@@ -3,12 +3,17 @@
 // still open when the library is released, so it is released once, by the last link to go: each
 // link closes its own device before it lets go, so no handle is open at that moment.
 
+struct hid_device_info;
+
 class cHidLibrary {
 public:
     // A link starts using the library (its constructor).
     static void Acquire();
     // A link has closed its device and is gone (its destructor); the last one releases the library.
     static void Release();
+    // Logs the five lines of every device of an enumeration, in list order, and returns the serial
+    // number of the last one (null if the list is empty or it has none). It points into the list.
+    static const wchar_t* LogDevices(const hid_device_info* list);
 
 private:
     static int s_users;

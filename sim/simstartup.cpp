@@ -1,16 +1,15 @@
-// The -sim program starts with one unit plugged in: live values every half second and a few
-// days of history.
-#include "simappunit.h"
-
-#include <memory>
+// The -sim program starts with one unit plugged in: live values every half second, a few days of
+// history, and a bootloader to update its firmware through.
+#include "simunit.h"
 
 namespace {
 
 const bool plugged = [] {
-    auto unit = std::make_shared<sim::AppUnit>();
-    unit->addPlausibleHistory();
-    unit->setLiveInterval(500);
-    sim::Bus::instance().plug(unit);
+    // Never destroyed: it would unplug itself from a bus that may already be gone at exit.
+    static sim::Unit& unit = *new sim::Unit;
+    unit.app().addPlausibleHistory();
+    unit.app().setLiveInterval(500);
+    unit.plugApplication();
     return true;
 }();
 
