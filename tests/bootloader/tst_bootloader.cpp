@@ -267,6 +267,8 @@ private slots:
     void decodeInfo_data();
     void decodeInfo();
     void discoveryAndRelease();
+    void refusedFileErasesNothing_data();
+    void refusedFileErasesNothing();
 };
 
 void tst_Bootloader::initTestCase()
@@ -843,6 +845,49 @@ void tst_Bootloader::discoveryAndRelease()
     // The link closed its device and, as the last link, released the library.
     QCOMPARE(sim::Bus::instance().openHandles, 0);
     QCOMPARE(sim::Bus::instance().exitCalls, exitsBefore + 1);
+}
+
+void tst_Bootloader::refusedFileErasesNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QFile good(m_firmware);
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray full = good.readAll();
+    QByteArray badSum = full;
+    const int line = badSum.indexOf('\n', badSum.size() / 3) - 1; // last digit of a record
+    badSum[line] = badSum[line] == '0' ? '1' : '0';
+    const QByteArray eof = hexwriter::record(0x01, 0, QByteArray()) + "\n";
+    QTest::newRow("wrong record checksum") << badSum;
+    QTest::newRow("file cut mid-line") << full.left(full.size() / 2 + 7);
+    QTest::newRow("no end-of-file record") << QByteArray(full).replace(eof, "");
+    QTest::newRow("data at 0x080E0000")
+        << QByteArray(full).replace(eof, hexwriter::record(0x04, 0, hexwriter::be16(0x080E)) + "\n"
+                                             + hexwriter::record(0x00, 0, QByteArray(4, 0x11)) + "\n" + eof);
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void tst_Bootloader::refusedFileErasesNothing()
+{
+    // Even an update started after the refusal must leave the unit's application in place.
+    QFETCH(QByteArray, text);
+    sim::Unit unit;
+    cBootloader boot;
+    Recorder rec(boot);
+    k7test::BoxAnswerer boxes;
+    connectBootloader(unit, boot);
+    const QByteArray before = flashBytes(unit.boot(), 0, uint32_t(unit.flash().size()));
+
+    QVERIFY(boot.OpenFile(m_firmware));
+    QVERIFY(!boot.OpenFile(writeFile("damaged.hex", text)));
+    QVERIFY(unit.boot().written().empty());
+    boot.StartUpdate();
+    QVERIFY(runUntilFinished(boot, rec));
+
+    const auto codes = unit.boot().commandCodes();
+    QVERIFY(std::find(codes.begin(), codes.end(), bc::cmdERASE) == codes.end());
+    QVERIFY(std::find(codes.begin(), codes.end(), bc::cmdWRITE) == codes.end());
+    QCOMPARE(flashBytes(unit.boot(), 0, uint32_t(unit.flash().size())), before);
+    QVERIFY(unit.inBootloader());
 }
 
 QTEST_MAIN(tst_Bootloader)
