@@ -1,0 +1,28 @@
+#include "clseqslider.h"
+
+#include "commitfilter.h"
+
+clsEqSlider::clsEqSlider(QWidget* parent)
+    : QSlider(parent)
+{
+    installEventFilter(this);
+    connect(this, &QSlider::valueChanged, this, &clsEqSlider::reemitValueChanged);
+}
+
+bool clsEqSlider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (CommitFilter::endsEditOn(watched, event, this)) {
+        // The label first, then the main window, both with the same level.
+        emit LevelChanged(m_level, m_index);
+        emit NewLevel(m_level, m_index);
+    }
+    return false;
+}
+
+void clsEqSlider::reemitValueChanged(int NewValue)
+{
+    if (NewValue == m_level)
+        return;
+    m_level = NewValue;
+    emit LevelChanged(NewValue, m_index);
+}

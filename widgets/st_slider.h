@@ -1,0 +1,29 @@
+#pragma once
+// Slider that commits its value on mouse release or focus loss (MouseUpEvent); dragging, the
+// keyboard, the wheel or a programmatic setValue only move the handle.
+
+#include <QSlider>
+
+class st_slider : public QSlider {
+    Q_OBJECT
+    Q_PROPERTY(int MaxLimit READ MaxLimit WRITE setMaxLimit)
+
+public:
+    explicit st_slider(QWidget* parent = nullptr);
+
+    int MaxLimit() const { return m_maxLimit; }
+    // A maximum below the current value commits the clamped value in advance.
+    void setMaxLimit(int max);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void MouseUpEvent(int NewValue);
+
+private slots:
+    void reemitValueChanged(int NewValue);
+
+private:
+    int m_value = 0; // the value last announced by valueChanged: what a commit carries
+    int m_maxLimit = 0;
+};

@@ -1,0 +1,34 @@
+#include "st_spinbox.h"
+
+#include "commitfilter.h"
+
+#include <QLineEdit>
+
+st_spinbox::st_spinbox(QWidget* parent)
+    : QSpinBox(parent)
+{
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+    connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this, &st_spinbox::reemitValueChanged);
+    m_maxLimit = maximum();
+}
+
+void st_spinbox::setMaxLimit(int max)
+{
+    m_maxLimit = max;
+    if (max < value())
+        emit MouseUpEvent(max);
+    setMaximum(max);
+}
+
+bool st_spinbox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (CommitFilter::endsEditOn(watched, event, this, lineEdit()))
+        emit MouseUpEvent(m_value);
+    return false;
+}
+
+void st_spinbox::reemitValueChanged(int NewValue)
+{
+    m_value = NewValue;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Spin box that commits its value on mouse release or focus loss (MouseUpEvent); stepping,
+// typing or a programmatic setValue only change what it shows.
+
+#include <QSpinBox>
+
+class st_spinbox : public QSpinBox {
+    Q_OBJECT
+    Q_PROPERTY(int MaxLimit READ MaxLimit WRITE setMaxLimit)
+
+public:
+    explicit st_spinbox(QWidget* parent = nullptr);
+
+    int MaxLimit() const { return m_maxLimit; }
+    // A maximum below the current value commits the clamped value in advance.
+    void setMaxLimit(int max);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void MouseUpEvent(int NewValue);
+
+private slots:
+    void reemitValueChanged(int NewValue);
+
+private:
+    // The value last announced by valueChanged: what a commit carries, even while the text
+    // holds something not yet taken as a value.
+    int m_value = 0;
+    int m_maxLimit = 0;
+};

@@ -1,0 +1,75 @@
+#include "thresholdslider.h"
+
+#include "commitfilter.h"
+
+#include <algorithm>
+
+ThresholdSlider::ThresholdSlider(QWidget* parent)
+    : QSlider(parent)
+{
+    // valueChanged is deliberately not followed here: a drag or the form's design value is not
+    // an accepted threshold; the partner spin box's echo through setValueFromSpinbox is.
+    installEventFilter(this);
+}
+
+bool ThresholdSlider::outOfBound(uint8_t value) const
+{
+    return m_grYeLimit ? value > m_limit : value < m_limit;
+}
+
+bool ThresholdSlider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (CommitFilter::endsEditOn(watched, event, this)) {
+        reemitValueChanged(value());
+        // Read again: the check may have moved the handle back to the bound.
+        emit MouseEventUp(value());
+    }
+    return false;
+}
+
+void ThresholdSlider::reemitValueChanged(int NewValue)
+{
+    const auto v = uint8_t(NewValue);
+    if (v == m_threshold)
+        return;
+    if (outOfBound(v)) {
+        // Stored first, so the partner's echo of the new position finds nothing to do.
+        m_threshold = m_limit;
+        setValue(m_limit);
+        emit ThresholdChanged(m_limit);
+        return;
+    }
+    m_threshold = v;
+    emit ThresholdChanged(v);
+}
+
+void ThresholdSlider::setValueFromSpinbox(int NewValue)
+{
+    const auto v = uint8_t(NewValue);
+    if (v == m_threshold)
+        return;
+    if (outOfBound(v)) {
+        setValue(m_limit);
+        // Announced even if the handle did not move, so the spin box snaps back. The slider's
+        // own value is announced: it differs from the bound only if the bound lies outside the
+        // range, and no listener should be told of a value the slider does not hold.
+        emit valueChanged(value());
+        return;
+    }
+    m_threshold = v;
+    setValue(v);
+    emit ThresholdChanged(v);
+}
+
+void ThresholdSlider::setValueAndLimit(uint8_t value, uint8_t limit)
+{
+    if (value == m_threshold && m_limit != 0) {
+        m_limit = limit;
+        return;
+    }
+    m_limit = limit;
+    m_threshold = m_grYeLimit ? std::min(value, limit) : std::max(value, limit);
+    setValue(m_threshold);
+    // Once more even if setValue announced it, so the partner spin box shows it in any case.
+    emit valueChanged(this->value());
+}

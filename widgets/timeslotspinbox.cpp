@@ -1,0 +1,30 @@
+#include "timeslotspinbox.h"
+
+#include "commitfilter.h"
+
+#include <QLineEdit>
+
+TimeSlotSpinBox::TimeSlotSpinBox(QWidget* parent)
+    : QSpinBox(parent)
+{
+    setSingleStep(1);
+    setMinimum(-30);
+    setMaximum(0);
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+    connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TimeSlotSpinBox::reemitValueChanged);
+}
+
+bool TimeSlotSpinBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (CommitFilter::endsEditOn(watched, event, this, lineEdit()))
+        emit MouseUpEvent(m_correction, m_day, m_displayNr);
+    return false;
+}
+
+void TimeSlotSpinBox::reemitValueChanged(int NewValue)
+{
+    m_correction = int8_t(NewValue);
+    emit CorrectionChanged(m_correction, m_day, m_displayNr);
+}

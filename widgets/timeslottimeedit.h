@@ -1,0 +1,47 @@
+#pragma once
+// Start time of the chosen time slot on one weekday, held as the unit's BcdTime word. Only the
+// time digits are edited; every other bit of the word set last is handed back unchanged.
+// The minutes and seconds step (the hours are typed), wrapping from one end of the allowed
+// span to the other. Commits on mouse release or focus loss with its day (MouseUpEvent).
+
+#include <QTimeEdit>
+#include <cstdint>
+
+class TimeSlotTimeEdit : public QTimeEdit {
+    Q_OBJECT
+    Q_PROPERTY(uint8_t Day READ Day WRITE setDay)
+    Q_PROPERTY(uint32_t TimeStamp READ TimeStamp WRITE setTimeStamp)
+    Q_PROPERTY(uint32_t MaxTimeStamp READ MaxTimeStamp WRITE setMaxTimeStamp)
+    Q_PROPERTY(uint32_t MinTimeStamp READ MinTimeStamp WRITE setMinTimeStamp)
+
+public:
+    explicit TimeSlotTimeEdit(QWidget* parent = nullptr);
+
+    uint8_t Day() const { return m_day; }
+    void setDay(uint8_t day) { m_day = day; }
+
+    uint32_t TimeStamp() const { return m_timeStamp; }
+    void setTimeStamp(uint32_t word);
+    // Each bound setter clears its own bound first. A word that reads as no time of day leaves
+    // that bound cleared (and a time outside the day leaves the shown time as it was).
+    uint32_t MaxTimeStamp() const { return m_maxTimeStamp; }
+    void setMaxTimeStamp(uint32_t word);
+    uint32_t MinTimeStamp() const { return m_minTimeStamp; }
+    void setMinTimeStamp(uint32_t word);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void stepBy(int steps) override;
+
+signals:
+    void TimeStampChanged(uint32_t timestamp, uint8_t day);
+    void MouseUpEvent(uint32_t timestamp, uint8_t day);
+
+private slots:
+    void reemitTimeChanged(QTime time);
+
+private:
+    uint8_t m_day = 0; // 0 Monday .. 6 Sunday
+    uint32_t m_timeStamp = 0;
+    uint32_t m_maxTimeStamp = 0;
+    uint32_t m_minTimeStamp = 0;
+};
