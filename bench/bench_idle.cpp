@@ -38,8 +38,11 @@ struct Program {
     bool survived = false;
     std::vector<std::string> unitLines; // "unit ..." lines of the in-process window
 
+    // -1 if the program did not run through the count.
     double percent() const
     {
+        if (!survived || cpuBefore < 0 || cpuAfter < 0)
+            return -1;
         const double wall = (wallAfter - wallBefore) / 1e9;
         return wall > 0 ? 100.0 * (cpuAfter - cpuBefore) / wall : 0;
     }
@@ -105,7 +108,7 @@ std::string unitSummary(const Program& p)
 
 void ratio(const char* what, double value, double floor, double goal)
 {
-    if (floor <= 0) {
+    if (floor <= 0 || value < 0) {
         std::printf("  %-50s   n/a\n", what);
         return;
     }
@@ -118,6 +121,10 @@ void ratio(const char* what, double value, double floor, double goal)
 
 void below(const char* what, double value, double goal)
 {
+    if (value < 0) {
+        std::printf("  %-50s   n/a\n", what);
+        return;
+    }
     std::printf("  %-50s %6.2f %%  (goal < %.1f %%: %s)\n", what, value, goal, value < goal ? "met" : "NOT met");
 }
 
@@ -180,9 +187,11 @@ int main(int argc, char** argv)
 
     std::printf("  %-50s %10s %10s\n", "", "CPU", "VmHWM");
     for (const Program* p : programs) {
+        if (!p->survived) {
+            std::printf("  %-50s   ended before the count was over\n%s", p->name, benchchild::endOf(p->child).c_str());
+            continue;
+        }
         std::printf("  %-50s %8.2f %% %7.1f MB", p->name, p->percent(), p->hwmKb / 1024.0);
-        if (!p->survived)
-            std::printf("   ENDED EARLY; its stderr ends with:\n%s", benchchild::errorTail(p->child).c_str());
         const std::string unit = unitSummary(*p);
         if (!unit.empty())
             std::printf("   %s", unit.c_str());

@@ -56,8 +56,7 @@ bool runOnce(Program& program, const std::vector<std::string>& env, int settleMs
     benchchild::finish(child, 5000);
     if (!(framed && settled)) {
         ++program.failures;
-        std::fprintf(stderr, "%s: no first frame reported; its stderr ends with:\n%s", program.name,
-                     benchchild::errorTail(child).c_str());
+        std::fprintf(stderr, "%s: no first frame reported\n%s", program.name, benchchild::endOf(child).c_str());
         return false;
     }
     if (count) {
@@ -72,7 +71,7 @@ bool runOnce(Program& program, const std::vector<std::string>& env, int settleMs
 
 void ratio(const char* what, double value, double floor, double goal)
 {
-    if (floor <= 0) {
+    if (floor <= 0 || value < 0) {
         std::printf("  %-44s   n/a\n", what);
         return;
     }
@@ -100,14 +99,14 @@ void measure(const char* platform, std::vector<Program>& programs, const std::ve
             runOnce(p, env, settleMs, round > 0);
 
     std::printf("\n%s: %d runs each, medians (window size at the first frame in brackets)\n", platform, runs);
-    std::printf("  %-38s %12s %14s %14s %14s\n", "", "first frame", "VmHWM frame", "VmHWM settled", "VmRSS settled");
+    std::printf("  %-42s %12s %14s %14s %14s\n", "", "first frame", "VmHWM frame", "VmHWM settled", "VmRSS settled");
     for (const Program& p : programs) {
-        const std::string label = std::string(p.name) + " [" + p.size + "]";
+        const std::string label = p.size.empty() ? p.name : std::string(p.name) + " [" + p.size + "]";
         if (p.startupS.empty()) {
-            std::printf("  %-38s   no run reported\n", label.c_str());
+            std::printf("  %-42s   no run reported\n", label.c_str());
             continue;
         }
-        std::printf("  %-38s %10.3f s %11.1f MB %11.1f MB %11.1f MB", label.c_str(),
+        std::printf("  %-42s %10.3f s %11.1f MB %11.1f MB %11.1f MB", label.c_str(),
                     benchchild::median(p.startupS), benchchild::median(p.frameHwmMb),
                     benchchild::median(p.settledHwmMb), benchchild::median(p.settledRssMb));
         if (p.failures)
@@ -117,8 +116,9 @@ void measure(const char* platform, std::vector<Program>& programs, const std::ve
     const Program& empty = programs[0];
     const Program& form = programs[1];
     const Program& window = programs[2];
-    auto t = [](const Program& p) { return benchchild::median(p.startupS); };
-    auto m = [](const Program& p) { return benchchild::median(p.settledHwmMb); };
+    // -1 for a program without a reported run: no ratio then.
+    auto t = [](const Program& p) { return p.startupS.empty() ? -1 : benchchild::median(p.startupS); };
+    auto m = [](const Program& p) { return p.settledHwmMb.empty() ? -1 : benchchild::median(p.settledHwmMb); };
     std::printf("  ratios\n");
     ratio("start-up, main window / styled form", t(window), t(form), 1.3);
     ratio("start-up, main window / empty window", t(window), t(empty), 0);

@@ -45,6 +45,7 @@ struct Child {
     long long startNs = 0;   // CLOCK_MONOTONIC just before fork
     std::string pending;     // read but not yet a whole line
     std::string errorFile;   // the child's stderr goes here
+    int status = -1;         // from waitpid, once it has ended
 };
 
 // Starts program with args; env entries "NAME=value" are set, "NAME=" unset. The child runs in
@@ -135,14 +136,15 @@ inline void finish(Child& child, int timeoutMs)
         return;
     const long long deadline = monotonicNs() + timeoutMs * 1000000LL;
     int status = 0;
-    while (waitpid(child.pid, &status, WNOHANG) == 0) {
+    pid_t ended = 0;
+    while ((ended = waitpid(child.pid, &status, WNOHANG)) == 0) {
         if (monotonicNs() > deadline) {
             kill(child.pid, SIGTERM);
             const long long hard = monotonicNs() + 2000000000LL;
-            while (waitpid(child.pid, &status, WNOHANG) == 0) {
+            while ((ended = waitpid(child.pid, &status, WNOHANG)) == 0) {
                 if (monotonicNs() > hard) {
                     kill(child.pid, SIGKILL);
-                    waitpid(child.pid, &status, 0);
+                    ended = waitpid(child.pid, &status, 0);
                     break;
                 }
                 usleep(10000);
@@ -151,29 +153,42 @@ inline void finish(Child& child, int timeoutMs)
         }
         usleep(5000);
     }
+    if (ended == child.pid)
+        child.status = status;
     child.pid = -1;
     if (child.out >= 0)
         close(child.out);
     child.out = -1;
 }
 
-inline bool alive(const Child& child)
+// Whether the child is still running; if not, it is reaped and its status kept.
+inline bool alive(Child& child)
 {
+    if (child.pid <= 0)
+        return false;
     int status = 0;
-    return child.pid > 0 && waitpid(child.pid, &status, WNOHANG) == 0;
+    if (waitpid(child.pid, &status, WNOHANG) == 0)
+        return true;
+    child.status = status;
+    child.pid = -1;
+    return false;
 }
 
-// The last lines of the child's stderr, to show why a run failed.
-inline std::string errorTail(const Child& child)
+// How the child ended, and the last lines of its stderr, to show why a run failed.
+inline std::string endOf(const Child& child)
 {
+    std::string text;
+    if (child.status >= 0 && WIFSIGNALED(child.status))
+        text = "    ended by signal " + std::to_string(WTERMSIG(child.status)) + "\n";
+    else if (child.status >= 0 && WIFEXITED(child.status))
+        text = "    exited with " + std::to_string(WEXITSTATUS(child.status)) + "\n";
     std::ifstream in(child.errorFile);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
-    std::string tail;
     for (size_t i = lines.size() > 10 ? lines.size() - 10 : 0; i < lines.size(); ++i)
-        tail += "    " + lines[i] + "\n";
-    return tail;
+        text += "    " + lines[i] + "\n";
+    return text;
 }
 
 // utime + stime of every thread of the process, in seconds, or -1.
