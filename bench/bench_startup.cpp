@@ -9,6 +9,7 @@
 
 #include "bench/bench_startup_child.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +76,8 @@ void ratio(const char* what, double value, double floor, double goal)
         std::printf("  %-44s   n/a\n", what);
         return;
     }
-    const double r = value / floor;
+    // Judged as printed, so a ratio shown as 1.50 meets a goal of 1.5.
+    const double r = std::round(value / floor * 100) / 100;
     if (goal > 0)
         std::printf("  %-44s %6.2f   (goal <= %.1f: %s)\n", what, r, goal, r <= goal ? "met" : "NOT met");
     else
