@@ -1,12 +1,212 @@
 #pragma once
+// The program's only window and its controller: owns the form, both USB links and UIControls,
+// holds the unit's records with their working and shadow copies, decodes every reply of the unit
+// and writes changed records back. Its implementation is split by concern into the
+// mainwindow_*.cpp files beside this one.
 
+#include "protocol/records.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QLocale>
 #include <QMainWindow>
+#include <QString>
+#include <QTranslator>
+#include <cstdint>
 
-class MainWindow : public QMainWindow
-{
+class Ui_MainWindow;
+class cApplication;
+class cBootloader;
+class UIControls;
+class TimeSlotSpinBox;
+class TimeSlotTimeEdit;
+class clsEqSlider;
+class clsEqLabel;
+class QPrinter;
+
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // Pages of stackedWidgetMenu.
+    enum MenuPage { MenuConfiguration = 0, MenuLive = 1, MenuInformation = 2, MenuHome = 3, MenuHistory = 4 };
+    // Pages of stackedWidgetControls.
+    enum ControlPage {
+        ControlLiveDisplay = 0,
+        ControlDisplays = 1,
+        ControlTimeSlots = 2,
+        ControlCircuitBreaker = 3,
+        ControlHistory = 4,
+        ControlCalibration = 5,
+        ControlSystem = 6,
+        ControlInformation = 7,
+        ControlHome = 8,
+    };
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    // ---- Pages.
+    void ShowPageMenu(int index);
+    void ShowPageMenuControl(int index);
+
+    // ---- Connection, replies, periodic work.
+    void USbConnectionChange(bool IsConnected);
+    void UsbProcessMsg(uint Cmd, uint8_t* pData, uint size);
+    void TimerTimeOut();
+    void ControlsSetDisabled(bool IsDisabled);
+
+    // ---- Firmware.
+    void UpdateStarted();
+    void UpdateFinished();
+    void on_pusbhButtonReboot_clicked();
+    void on_pushButtonLoadHexFile_clicked();
+    void on_pushButtonUpdateFirmware_clicked();
+
+    // ---- Time slots.
+    void TimeSlotCorrectionChanged(int8_t correction, uint8_t day, uint8_t displaynr);
+    void TimeSlotTimeStampChanged(uint32_t timestamp, uint8_t day);
+    uint32_t CorrectTimeStamp(uint32_t aTime, int32_t Correction);
+    void on_comboBoxSelectTimeSlot_currentIndexChanged(int index);
+    void on_pushButtonDefaultTimeSlots_clicked();
+
+    // ---- History, print and export.
+    void renderPlot(QPrinter* printer);
+    void on_pushButtonHistory_clicked();
+    void on_pushButtonPrintGraph_clicked();
+    void on_pushButtonExportGraph_clicked();
+    void on_dateEditSampleDate_userDateChanged(const QDate& date);
+
+    // ---- Language.
+    void LanguageChanged(int index);
+
+    // ---- Displays and thresholds.
+    void on_comboFilter_1_currentIndexChanged(int index);
+    void on_comboFilter_2_currentIndexChanged(int index);
+    void on_comboFilter_3_currentIndexChanged(int index);
+    void on_spinBoxLeq_1_MouseUpEvent(int value);
+    void on_spinBoxLeq_2_MouseUpEvent(int value);
+    void on_spinBoxLeq_3_MouseUpEvent(int value);
+    void on_horizontalSliderLeq_1_MouseUpEvent(int value);
+    void on_horizontalSliderLeq_2_MouseUpEvent(int value);
+    void on_horizontalSliderLeq_3_MouseUpEvent(int value);
+    void on_comboBoxResponse_1_currentIndexChanged(int index);
+    void on_comboBoxResponse_2_currentIndexChanged(int index);
+    void on_comboBoxResponse_3_currentIndexChanged(int index);
+    void on_horizontalSliderGrYe_1_MouseEventUp(int NewValue);
+    void on_spinBoxGrYe_1_MouseUpEvent(int NewValue);
+    void on_horizontalSliderYeRd_1_MouseEventUp(int NewValue);
+    void on_spinBoxYeRd_1_MouseUpEvent(int NewValue);
+    void on_horizontalSliderGrYe_2_MouseEventUp(int NewValue);
+    void on_spinBoxGrYe_2_MouseUpEvent(int NewValue);
+    void on_horizontalSliderYeRd_2_MouseEventUp(int NewValue);
+    void on_spinBoxYeRd_2_MouseUpEvent(int NewValue);
+    void on_horizontalSliderGrYe_3_MouseEventUp(int NewValue);
+    void on_spinBoxGrYe_3_MouseUpEvent(int NewValue);
+    void on_horizontalSliderYeRd_3_MouseEventUp(int NewValue);
+    void on_spinBoxYeRd_3_MouseUpEvent(int NewValue);
+    void on_horizontalSliderGrYe_4_MouseEventUp(int NewValue);
+    void on_spinBoxGrYe_4_MouseUpEvent(int NewValue);
+    void on_horizontalSliderYeRd_4_MouseEventUp(int NewValue);
+    void on_spinBoxYeRd_4_MouseUpEvent(int NewValue);
+
+    // ---- Circuit breaker, illumination, theater, summer time, microphone.
+    void on_checkBoxAutoAmbientLight_stateChanged(int state);
+    void on_horizontalSliderDisplayIllumination_MouseUpEvent(int value);
+    void on_spinBoxDisplayIllumination_MouseUpEvent(int value);
+    void on_horizontalSliderMicrophoneCorrection_MouseUpEvent(int value);
+    void on_spinBoxMicrophoneCorrection_MouseUpEvent(int value);
+    void on_horizontalSliderSanctionDelay_MouseUpEvent(int value);
+    void on_horizontalSliderSanctionTime_MouseUpEvent(int value);
+    void on_comboBoxSanction_currentIndexChanged(int index);
+    void on_spinBoxSanctionDelay_MouseUpEvent(int value);
+    void on_spinBoxSanctionTime_MouseUpEvent(int value);
+    void on_comboBoxDST_currentIndexChanged(int index);
+    void on_comboBoxTheaterMode_currentIndexChanged(int index);
+    void on_pushButtonDefaultParameters_clicked();
+
+    // ---- Clock, calibration, service mode, identity.
+    void on_pushButtonZarvoWebsite_clicked();
+    void on_pushButtonLedTest_clicked();
+    void on_pushButtonPreAmp_clicked();
+    void on_pushButtonMicSensitivity_clicked();
+    void on_pushButtonSaveSerialNumber_clicked();
+    void on_lineEditSetSerialNumber_editingFinished();
+    void on_pushButtonDeleteSamples_clicked();
+    void on_pushButtonRtc_clicked();
+    void on_pushButtonCmdDebug_clicked();
+    void on_lineEditService_editingFinished();
+    void on_pushButtonServicePassword_clicked();
+    void on_pushButtonSaveSerialNumberMic_clicked();
+    void on_lineEditSetSerialNumberMic_editingFinished();
+
+    // ---- Settings backup file.
+    void on_pushButtonLoadSettings_clicked();
+    void on_pushButtonSaveSettings_clicked();
+
+private:
+    // Tests reach the links through it, to drive their poll ticks.
+    friend class MainWindowProbe;
+
+    // Not a slot: no form object bears the name, so connect-by-name must not look for one.
+    void on_EqSlider_NewLevel(int NewValue, int index);
+
+    void InitControls();
+    void FillLanguageList();
+    void ReadIniSettings();
+    void WriteIniSettings();
+
+    void ConnectSequence();
+    void RefreshControls();
+    void ShowLiveValues();
+    void ShowUnitError(uint8_t code);
+    void BlankLiveDisplay();
+    void SyncTick();
+
+    // Entry points of the clock, calibration and identity actions, called by the decoder.
+    void ShowDeviceClock(const uint8_t* record);
+    void PreAmpCalibrated(float gain);
+    void MicSensitivityCalibrated(float volts);
+
+    Ui_MainWindow* ui = nullptr;
+    bool DebugMode = false;
+    bool CalMode = false;
+    bool ParamsReceived = false;
+    bool InfoReceived = false;
+    QString VersionMajor;
+    QString VersionMinor;
+    QString VersionDate;
+
+    cBootloader* Bootloader = nullptr;
+    cApplication* Application = nullptr;
+    UIControls* Controls = nullptr;
+
+    TimeSlotSpinBox* TimeSlotCorrection[7][K7param::Displays] = {};
+    TimeSlotTimeEdit* TimeSlotStart[7] = {};
+    clsEqSlider* EqSliders[K7param::EqBands] = {};
+    clsEqLabel* EqLabels[K7param::EqBands] = {};
+
+    uint8_t K7paramWork[K7paramSize] = {};
+    uint8_t K7paramShadow[K7paramSize] = {};
+    uint8_t K7infoWork[K7infoSize] = {};
+    uint8_t K7infoShadow[K7infoSize] = {};
+    uint8_t DeviceSerial[8] = {};
+    uint8_t MicSerial[8] = {};
+    uint8_t NetworkData[NetworkRecordSize] = {};
+    uint8_t LiveValues[LiveDataSize] = {};
+
+    bool ServiceMode = false;
+    QString ServiceCodeEntry;
+    QTranslator Translator;
+    QLocale Locale;
+    bool ClockDeviationHandled = false;
+    QString IniPath;
+
+    // Periodic work: never reset, so a reconnection carries on where the counts stopped.
+    int ClockPollCounter = 0;
+    int WriteBackCounter = 0;
 };

@@ -1,0 +1,81 @@
+// The controls set from a received parameter record. Sliders and spin boxes commit only on the
+// user's release, so setting them writes nothing back; the combo boxes and the auto-light box run
+// their commit slots, which store the same code again.
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/mainwindow_widgets.h"
+
+#include "widgets/uicontrols.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Truncated toward zero; a value no control can show (not a number, huge) must not reach an
+// int conversion, which would be undefined.
+int wholeDecibels(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::clamp(value, -1000.0f, 1000.0f));
+}
+
+} // namespace
+
+void MainWindow::RefreshControls()
+{
+    const uint8_t* p = K7paramWork;
+
+    for (int d = 0; d < K7param::Displays; ++d)
+        displaySettings(ui, d).filter->setCurrentIndex(K7param::weighting(p, d));
+    for (int d = 0; d < K7param::Displays; ++d) {
+        QComboBox* response = displaySettings(ui, d).response;
+        response->setCurrentIndex(
+            response->findData(int(K7param::response(p, d)), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    for (int d = 0; d < K7param::Displays; ++d) {
+        const DisplaySettingsWidgets w = displaySettings(ui, d);
+        w.leqSpinBox->setValue(K7param::leqTime(p, d));
+        const QString unit = K7param::response(p, d) == ResponseMode::LeqMinutes ? tr("min") : tr("sec");
+        UIControls::SetRangeLabels(w.leqMax, w.leqMin, 60, 1, QString(), unit);
+    }
+    for (int d = 0; d < K7param::Displays; ++d) {
+        const ThresholdWidgets t = thresholds(ui, d);
+        const uint8_t greenYellow = K7param::greenYellow(p, d);
+        const uint8_t yellowRed = K7param::yellowRed(p, d);
+        t.yeRdSlider->setValueAndLimit(yellowRed, uint8_t(greenYellow + 1));
+        t.grYeSlider->setValueAndLimit(greenYellow, uint8_t(yellowRed - 1));
+    }
+    const ThresholdWidgets bar = thresholds(ui, 3);
+    bar.yeRdSlider->setValueAndLimit(K7param::ledBarYellowRed(p), uint8_t(K7param::ledBarGreenYellow(p) + 1));
+    bar.grYeSlider->setValueAndLimit(K7param::ledBarGreenYellow(p), uint8_t(K7param::ledBarYellowRed(p) - 1));
+
+    // No selection (index -1) shows the last slot.
+    on_comboBoxSelectTimeSlot_currentIndexChanged(
+        std::min<int>(uint8_t(ui->comboBoxSelectTimeSlot->currentIndex()), K7param::TimeSlotsUsed - 1));
+
+    ui->spinBoxSanctionTime->setValue(K7param::breakerTime(p) >> 4);
+    ui->spinBoxSanctionDelay->setValue(K7param::breakerDelay(p) >> 4);
+    ui->comboBoxSanction->setCurrentIndex(K7param::breakerSource(p));
+
+    const int correction = wholeDecibels(K7param::micCorrection(p));
+    ui->spinBoxMicrophoneCorrection->setValue(correction);
+    ui->horizontalSliderMicrophoneCorrection->setValue(correction);
+
+    const uint16_t illumination = K7param::illumination(p);
+    if (illumination <= 100) {
+        ui->horizontalSliderDisplayIllumination->setValue(illumination);
+        ui->checkBoxAutoAmbientLight->setChecked(false);
+    } else {
+        ui->checkBoxAutoAmbientLight->setChecked(true);
+    }
+
+    ui->comboBoxTheaterMode->setCurrentIndex(K7param::theaterMode(p));
+    ui->comboBoxDST->setCurrentIndex(
+        ui->comboBoxDST->findData(int(K7param::summerTime(p)), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+
+    for (int band = 0; band < K7param::EqBands; ++band)
+        EqSliders[band]->setValue(int(K7param::eqBand(p, band)) - K7param::EqBandZero);
+
+    ParamsReceived = true;
+}

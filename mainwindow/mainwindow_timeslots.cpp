@@ -1,0 +1,61 @@
+// The weekly time-slot grid: one slot of all seven days at a time, its start-time editors
+// bounded so that the three slots of a day keep their order.
+#include "mainwindow/mainwindow.h"
+
+#include "protocol/bcdtime.h"
+
+#include "ui_mainwindow.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t EarliestStart = 0x00000100; // 00:01:00
+constexpr uint32_t LatestStart = 0x00235900;   // 23:59:00
+constexpr int64_t SecondsPerDay = 24 * 3600;
+
+} // namespace
+
+void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
+{
+    // The list holds three slots; anything else would read beyond the record's slot fields.
+    const int slot = std::min<int>(uint8_t(index), K7param::TimeSlotsUsed - 1);
+    qDebug("current timeslot nr: %u", unsigned(slot));
+    for (int day = 0; day < 7; ++day) {
+        for (int display = 0; display < K7param::Displays; ++display)
+            TimeSlotCorrection[day][display]->setValue(K7param::levelCorrection(K7paramWork, display, day, slot));
+
+        TimeSlotTimeEdit* editor = TimeSlotStart[day];
+        // Each bound setter clears its own bound first, so the order matters.
+        switch (slot) {
+        case 0:
+            editor->setMinTimeStamp(EarliestStart);
+            editor->setMaxTimeStamp(CorrectTimeStamp(K7param::timeSlotStart(K7paramWork, day, 1), -1));
+            break;
+        case 1:
+            editor->setMinTimeStamp(CorrectTimeStamp(K7param::timeSlotStart(K7paramWork, day, 0), +1));
+            editor->setMaxTimeStamp(CorrectTimeStamp(K7param::timeSlotStart(K7paramWork, day, 2), -1));
+            break;
+        default:
+            editor->setMaxTimeStamp(LatestStart);
+            editor->setMinTimeStamp(CorrectTimeStamp(K7param::timeSlotStart(K7paramWork, day, 1), +1));
+            break;
+        }
+        editor->setTimeStamp(K7param::timeSlotStart(K7paramWork, day, slot));
+    }
+}
+
+uint32_t MainWindow::CorrectTimeStamp(uint32_t aTime, int32_t Correction)
+{
+    const int64_t seconds = BcdTime::hours(aTime) * 3600 + BcdTime::minutes(aTime) * 60 + BcdTime::seconds(aTime);
+    int64_t corrected = (seconds + int64_t(Correction) * 60) % SecondsPerDay;
+    if (corrected < 0)
+        corrected += SecondsPerDay;
+    return BcdTime::withTime(aTime, int(corrected / 3600), int(corrected / 60 % 60), int(corrected % 60));
+}
+
+// ---- Still to come: the commits of the grid and the default plan.
+
+void MainWindow::TimeSlotCorrectionChanged(int8_t, uint8_t, uint8_t) {}
+void MainWindow::TimeSlotTimeStampChanged(uint32_t, uint8_t) {}
+void MainWindow::on_pushButtonDefaultTimeSlots_clicked() {}

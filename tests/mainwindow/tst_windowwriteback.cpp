@@ -1,0 +1,218 @@
+// The write-back: a committed value reaches the unit's record in one parameter write with its
+// read-back; the information record is written without one; the clock is asked every third
+// periodic call.
+
+#include "windowbench.h"
+
+#include "protocol/commands.h"
+#include "widgets/st_spinbox.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLCDNumber>
+#include <QSignalSpy>
+#include <algorithm>
+
+using namespace windowbench;
+
+namespace {
+
+// The user leaves the spin box: that is its commit.
+void commit(st_spinbox* box, int value)
+{
+    box->setValue(value);
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &leave);
+}
+
+// The requests from the first of command on.
+std::vector<int> from(const sim::AppUnit& unit, int command)
+{
+    const std::vector<int> all = commands(unit);
+    return std::vector<int>(std::find(all.begin(), all.end(), command), all.end());
+}
+
+} // namespace
+
+class tst_WindowWriteBack : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commitIsWrittenAndReadBack();
+    void commitsOfOnePeriodGoInOneWrite();
+    void valueSetBackSendsNothing();
+    void commitWhileTheReadBackIsOutIsOverwritten();
+    void readBackNeverAnsweredStopsFurtherWrites();
+    void informationRecordIsWrittenWithoutReadBack();
+    void clockIsAskedEveryThirdCall();
+};
+
+void tst_WindowWriteBack::commitIsWrittenAndReadBack()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    const auto before = unit.params();
+    unit.clearRequests();
+
+    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 33);
+    QCOMPARE(countOf(unit, CmdSetParameters), 0); // nothing is sent at once
+    bench.writeBackPeriod();
+
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QCOMPARE(from(unit, CmdSetParameters).at(1), int(CmdGetParameters));
+    auto expected = before;
+    K7param::setLeqTime(expected.data(), 1, 33);
+    QVERIFY(unit.params() == expected);
+    const auto& write = *std::find_if(unit.requests().begin(), unit.requests().end(),
+                                      [](const auto& r) { return r.command == CmdSetParameters; });
+    QVERIFY(std::equal(write.payload.begin(), write.payload.end(), expected.begin(), expected.end()));
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_2")->value(), 33);
+
+    // Written once: the read-back brought both copies in step again.
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+}
+
+void tst_WindowWriteBack::commitsOfOnePeriodGoInOneWrite()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    auto expected = unit.params();
+    unit.clearRequests();
+
+    bench.w<QComboBox>("comboFilter_1")->setCurrentIndex(2);
+    bench.tick(5 * 4);
+    commit(bench.w<st_spinbox>("spinBoxLeq_3"), 7);
+    bench.w<QComboBox>("comboBoxResponse_2")->setCurrentIndex(0); // Slow
+    bench.writeBackPeriod();
+
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QCOMPARE(countOf(unit, CmdGetParameters), 1);
+    K7param::setWeighting(expected.data(), 0, Weighting::Unweighted);
+    K7param::setLeqTime(expected.data(), 2, 7);
+    K7param::setResponse(expected.data(), 1, ResponseMode::Slow);
+    QVERIFY(unit.params() == expected);
+}
+
+void tst_WindowWriteBack::valueSetBackSendsNothing()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    const auto before = unit.params();
+    unit.clearRequests();
+
+    auto* leq = bench.w<st_spinbox>("spinBoxLeq_1");
+    const int shown = leq->value();
+    commit(leq, shown + 5);
+    bench.w<QComboBox>("comboFilter_3")->setCurrentIndex(0);
+    commit(leq, shown);
+    bench.w<QComboBox>("comboFilter_3")->setCurrentIndex(1);
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+    QCOMPARE(countOf(unit, CmdGetParameters), 0);
+    QVERIFY(unit.params() == before);
+}
+
+void tst_WindowWriteBack::commitWhileTheReadBackIsOutIsOverwritten()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    unit.delayNextReply(CmdGetParameters, 40);
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == 2; }, 100));
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+    bench.tick(60);
+    bench.drain();
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 20);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 20);
+}
+
+void tst_WindowWriteBack::readBackNeverAnsweredStopsFurtherWrites()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    unit.dropNextReply(CmdGetParameters);
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+
+    // No live record is shown and no further write made until the record comes again.
+    bench.unit().sendMessage(CmdGetLiveValues, LiveRecord().display(0, 1, 0, 99, 16, 0).bytes);
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 30);
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QVERIFY(bench.w<QLCDNumber>("lcdNumberTopDisplay")->intValue() != 99);
+}
+
+void tst_WindowWriteBack::informationRecordIsWrittenWithoutReadBack()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    auto expected = unit.info();
+
+    uint8_t* info = MainWindowProbe::infoWork(*bench.window);
+    K7info::setDateStamp(info, 0x00260309);
+    info[100] ^= 0x5a;
+    K7info::setDateStamp(expected.data(), 0x00260309);
+    expected[100] ^= 0x5a;
+    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 3); // and the parameter record in the same period
+    // The read-back does not hold the queue: acknowledged, it lets the next write out before its answer.
+    QStringList events;
+    connect(bench.app(), &cApplication::MsgReceived, [&events](uint cmd, uint8_t*, uint) {
+        events << QStringLiteral("reply %1").arg(cmd);
+    });
+    unit.clearRequests();
+    unit.delayNextReply(CmdGetParameters, 30);
+    bench.tickAcknowledging(5 * 10 + 60, &events);
+    QVERIFY(events.indexOf(QStringLiteral("request 24")) >= 0);
+    QVERIFY(events.indexOf(QStringLiteral("request 24")) < events.indexOf(QStringLiteral("reply 20")));
+    bench.drain();
+
+    std::vector<int> written = from(unit, CmdSetParameters);
+    QVERIFY(written.size() >= 3);
+    written.resize(3);
+    QCOMPARE(written, std::vector<int>({CmdSetParameters, CmdGetParameters, CmdSetInforMation}));
+    QCOMPARE(countOf(unit, CmdGetParameters), 1);
+    QCOMPARE(countOf(unit, CmdGetInformation), 0);
+    QVERIFY(unit.info() == expected);
+
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetInforMation), 1);
+}
+
+void tst_WindowWriteBack::clockIsAskedEveryThirdCall()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    QSignalSpy calls(bench.app(), &cApplication::TimeOutInterval_100ms);
+    // For each call: how many clock requests the unit had received before it.
+    std::vector<int> asked;
+    connect(bench.app(), &cApplication::TimeOutInterval_100ms,
+            [&] { asked.push_back(countOf(unit, CmdGetTimeDate)); });
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return calls.count() == 31; }, 1000));
+
+    // Every request goes out before the next call, so the count rises once every three calls.
+    std::vector<int> steps;
+    for (size_t k = 1; k < asked.size(); ++k)
+        if (asked[k] != asked[k - 1])
+            steps.push_back(int(k));
+    QCOMPARE(int(steps.size()), 10);
+    for (size_t k = 1; k < steps.size(); ++k)
+        QCOMPARE(steps[k] - steps[k - 1], 3);
+    for (size_t k = 1; k < asked.size(); ++k)
+        QVERIFY(asked[k] - asked[k - 1] <= 1);
+}
+
+QTEST_MAIN(tst_WindowWriteBack)
+#include "tst_windowwriteback.moc"
