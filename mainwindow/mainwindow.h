@@ -172,6 +172,13 @@ private:
     void PreAmpCalibrated(float gain);
     void MicSensitivityCalibrated(float volts);
 
+    // Threshold commits of pair 0..2 (the displays) or 3 (the LED bar).
+    void CommitGreenYellow(int pair, int value);
+    void CommitYellowRed(int pair, int value);
+    void SetSanctionControlsEnabled(bool enabled);
+    // The grid's slot, limited to the three slots the record offers.
+    int SelectedTimeSlot() const;
+
     Ui_MainWindow* ui = nullptr;
     bool DebugMode = false;
     bool CalMode = false;

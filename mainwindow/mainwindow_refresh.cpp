@@ -57,6 +57,11 @@ void MainWindow::RefreshControls()
     ui->spinBoxSanctionTime->setValue(K7param::breakerTime(p) >> 4);
     ui->spinBoxSanctionDelay->setValue(K7param::breakerDelay(p) >> 4);
     ui->comboBoxSanction->setCurrentIndex(K7param::breakerSource(p));
+    // An unchanged source runs no commit, yet its threshold may have changed (factory defaults,
+    // a restore): the level text must not go stale.
+    if (K7param::breakerSource(p) < K7param::Displays)
+        ui->lineEditSanctionLevel->setText(
+            QStringLiteral("%1 dB").arg(unsigned(K7param::yellowRed(p, K7param::breakerSource(p)))));
 
     const int correction = wholeDecibels(K7param::micCorrection(p));
     ui->spinBoxMicrophoneCorrection->setValue(correction);

@@ -6,6 +6,7 @@
 
 #include "ui_mainwindow.h"
 
+#include <QMessageBox>
 #include <algorithm>
 
 namespace {
@@ -47,6 +48,9 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
 
 uint32_t MainWindow::CorrectTimeStamp(uint32_t aTime, int32_t Correction)
 {
+    // No time of day: there is nothing sound to add to, so the word goes back as it came.
+    if (!BcdTime::isValid(aTime))
+        return aTime;
     const int64_t seconds = BcdTime::hours(aTime) * 3600 + BcdTime::minutes(aTime) * 60 + BcdTime::seconds(aTime);
     int64_t corrected = (seconds + int64_t(Correction) * 60) % SecondsPerDay;
     if (corrected < 0)
@@ -54,8 +58,45 @@ uint32_t MainWindow::CorrectTimeStamp(uint32_t aTime, int32_t Correction)
     return BcdTime::withTime(aTime, int(corrected / 3600), int(corrected / 60 % 60), int(corrected % 60));
 }
 
-// ---- Still to come: the commits of the grid and the default plan.
+int MainWindow::SelectedTimeSlot() const
+{
+    return std::min<int>(uint8_t(ui->comboBoxSelectTimeSlot->currentIndex()), K7param::TimeSlotsUsed - 1);
+}
 
-void MainWindow::TimeSlotCorrectionChanged(int8_t, uint8_t, uint8_t) {}
-void MainWindow::TimeSlotTimeStampChanged(uint32_t, uint8_t) {}
-void MainWindow::on_pushButtonDefaultTimeSlots_clicked() {}
+void MainWindow::TimeSlotCorrectionChanged(int8_t correction, uint8_t day, uint8_t displaynr)
+{
+    if (displaynr >= K7param::Displays) {
+        qDebug("TimeSlotCorrectionChanged:: unknown display nr: %u", unsigned(displaynr));
+        return;
+    }
+    // A day beyond Sunday would land in the template row or past the table.
+    if (day >= 7)
+        return;
+    K7param::setLevelCorrection(K7paramWork, displaynr, day, SelectedTimeSlot(), correction);
+}
+
+void MainWindow::TimeSlotTimeStampChanged(uint32_t timestamp, uint8_t day)
+{
+    if (day >= 7)
+        return;
+    K7param::setTimeSlotStart(K7paramWork, day, SelectedTimeSlot(), timestamp);
+}
+
+void MainWindow::on_pushButtonDefaultTimeSlots_clicked()
+{
+    if (QMessageBox::question(this, tr("Default TimeSlot settings"),
+                              tr("Do you want to load default timeslot settings") + QStringLiteral("?"),
+                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
+        != QMessageBox::Ok)
+        return;
+    constexpr int TemplateRow = 7;
+    for (int day = 0; day < 7; ++day) {
+        for (int slot = 0; slot < K7param::TimeSlotsUsed; ++slot) {
+            for (int display = 0; display < K7param::Displays; ++display)
+                K7param::setLevelCorrection(K7paramWork, display, day, slot,
+                                            K7param::levelCorrection(K7paramWork, display, TemplateRow, slot));
+            K7param::setTimeSlotStart(K7paramWork, day, slot, K7param::timeSlotStart(K7paramWork, TemplateRow, slot));
+        }
+    }
+    on_comboBoxSelectTimeSlot_currentIndexChanged(SelectedTimeSlot());
+}
