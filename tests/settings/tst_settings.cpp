@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -66,6 +67,8 @@ private slots:
     void sanctionLevelText_data();
     void sanctionLevelText();
     void codesNoListOffersAreKept();
+    void refreshShowsTheRecord_data();
+    void refreshShowsTheRecord();
     void illuminationRefresh_data();
     void illuminationRefresh();
     void correctTimeStamp_data();
@@ -222,6 +225,51 @@ void tst_Settings::codesNoListOffersAreKept()
     QCOMPARE(int(K7param::breakerSource(q)), 3);
     QCOMPARE(int(K7param::response(q, 1)), 10);
     QCOMPARE(bench.w<QLineEdit>("lineEditSanctionLevel")->text(), QStringLiteral("not applicable"));
+}
+
+void tst_Settings::refreshShowsTheRecord_data()
+{
+    QTest::addColumn<int>("response");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("Leq min") << 255 << "min";
+    QTest::newRow("Leq sec") << 254 << "sec";
+    QTest::newRow("Slow") << 16 << "sec";
+    QTest::newRow("Fast") << 10 << "sec";
+}
+
+// What a record shows that no commit has touched, and that showing it writes nothing back.
+void tst_Settings::refreshShowsTheRecord()
+{
+    QFETCH(int, response);
+    QFETCH(QString, unit);
+
+    Bench bench;
+    auto& dev = bench.unit();
+    uint8_t* p = dev.params().data();
+    K7param::setResponse(p, 0, uint8_t(response));
+    K7param::setResponse(p, 1, 16);
+    K7param::setBreakerTime(p, 485);
+    K7param::setMicCorrection(p, -2.7f);
+    K7param::setGreenYellow(p, 2, 100); // not below yellow/red
+    K7param::setYellowRed(p, 2, 90);
+    bench.connectUnit();
+
+    QCOMPARE(bench.w<QLabel>("labelMinLeq_1")->text(), QStringLiteral("1") + unit);
+    QCOMPARE(bench.w<QLabel>("labelMaxLeq_1")->text(), QStringLiteral("60") + unit);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxSanctionTime")->value(), 30);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxMicrophoneCorrection")->value(), -2);
+    QCOMPARE(bench.w<QSlider>("horizontalSliderMicrophoneCorrection")->value(), -2);
+
+    // The unit's own change of a response moves the combo box; its commit stores the same code.
+    K7param::setResponse(p, 1, 10);
+    dev.sendMessage(CmdGetParameters, sim::AppUnit::Bytes(dev.params().begin(), dev.params().end()));
+    bench.drain();
+    QCOMPARE(bench.w<QComboBox>("comboBoxResponse_2")->currentIndex(), 1);
+    const auto before = dev.params();
+    dev.clearRequests();
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(dev, CmdSetParameters), 0);
+    QVERIFY(dev.params() == before);
 }
 
 void tst_Settings::illuminationRefresh_data()
