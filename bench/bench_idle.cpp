@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double NominalFloorPercent = 1.2;
-
 struct Program {
     Program(const char* name, const char* program, std::vector<std::string> args, std::string dir)
         : name(name), args(std::move(args)), dir(std::move(dir)),
@@ -266,11 +264,5 @@ int main(int argc, char** argv)
     below("no unit, nlm-k7-configurator", realBinary.percent(), 0.3);
     ratio("no unit / floor, main window in process", alone.percent(), floor.percent(), 0);
     ratio("no unit / floor, nlm-k7-configurator", realBinary.percent(), floor.percent(), 0);
-    // The floor itself moves between about 0.6 and 2 % from one minute to the next on a shared
-    // machine; the no-unit figure at the floor's usual 1.2 % reads better against its goal.
-    for (const Kind* k : {&alone, &realBinary})
-        if (floor.percent() > 0 && k->percent() >= 0)
-            std::printf("  %-50s %6.2f %%  at the floor's usual %.1f %%\n", k->name,
-                        k->percent() * NominalFloorPercent / floor.percent(), NominalFloorPercent);
     return 0;
 }
