@@ -165,6 +165,7 @@ private:
     void ShowLiveValues();
     void ShowUnitError(uint8_t code);
     void BlankLiveDisplay();
+    void DarkenLiveDisplays(bool lamps);
     void SyncTick();
 
     // Entry points of the clock, calibration and identity actions, called by the decoder.

@@ -124,20 +124,7 @@ void MainWindow::BlankLiveDisplay()
         ui->lcdNumberTopDisplay->display(0);
         ui->lcdNumberTopDisplay->setStyleSheet(DarkDigits);
     }
-    for (int d = 0; d < LiveData::Displays; ++d) {
-        const LiveDisplayWidgets w = liveDisplay(ui, d);
-        if (d > 0) {
-            w.level->display(0);
-            w.level->setStyleSheet(DarkDigits);
-        }
-        w.weighting->setStyleSheet(DarkDigits);
-        w.weighting->setText(QStringLiteral("dB"));
-        w.leq->display(0);
-        w.leq->setStyleSheet(DarkDigits);
-        w.leqCaption->setStyleSheet(DarkDigits);
-    }
-    ui->progressBarVu->setValue(ui->progressBarVu->maximum());
-    ui->progressBarVu->setStyleSheet(BarDark);
+    DarkenLiveDisplays(false);
 }
 
 void MainWindow::ShowUnitError(uint8_t code)
@@ -145,6 +132,12 @@ void MainWindow::ShowUnitError(uint8_t code)
     ui->groupBoxDeleteSamples->setVisible(code == 2 || ServiceMode || CalMode);
     ui->lcdNumberTopDisplay->display(QStringLiteral("E%1").arg(code));
     ui->lcdNumberTopDisplay->setStyleSheet(RedDigits);
+    DarkenLiveDisplays(true);
+}
+
+// Everything but the top level LCD, which the caller has already set.
+void MainWindow::DarkenLiveDisplays(bool lamps)
+{
     for (int d = 0; d < LiveData::Displays; ++d) {
         const LiveDisplayWidgets w = liveDisplay(ui, d);
         if (d > 0) {
@@ -156,8 +149,10 @@ void MainWindow::ShowUnitError(uint8_t code)
         w.leq->display(0);
         w.leq->setStyleSheet(DarkDigits);
         w.leqCaption->setStyleSheet(DarkDigits);
-        w.secondsLamp->setStyleSheet(DarkDigits);
-        w.minutesLamp->setStyleSheet(DarkDigits);
+        if (lamps) {
+            w.secondsLamp->setStyleSheet(DarkDigits);
+            w.minutesLamp->setStyleSheet(DarkDigits);
+        }
     }
     ui->progressBarVu->setValue(ui->progressBarVu->maximum());
     ui->progressBarVu->setStyleSheet(BarDark);
