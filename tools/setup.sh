@@ -9,6 +9,7 @@ K7_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth
     binutils srecord
+    poppler-utils
 )
 
 k7_install_packages() {
