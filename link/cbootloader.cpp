@@ -79,7 +79,7 @@ void cBootloader::setPollUsbEnabled(bool enabled)
 
 bool cBootloader::OpenFile(const QString& fileName)
 {
-    const bool ok = FirmwareImage::OpenFile(m_reader, fileName, m_imageChecksum);
+    const bool ok = FirmwareImage::OpenFile(m_reader, fileName, m_imageChecksum, &m_refusal);
     // Also after a refusal: the reader has dropped the old image, so no chunk of it may stay pending.
     m_lastErasedSector = FirmwareImage::NoSector;
     m_chunkBytesLeft = 0;

@@ -4,6 +4,7 @@
 // the GUI thread; one reply is acted on per tick, by its command code.
 
 #include "link/cintelhex.h"
+#include "link/firmwareimage.h"
 
 #include <QObject>
 #include <QString>
@@ -39,6 +40,8 @@ public:
 
     // Reads and prepares the firmware file; false (nothing to send) when it cannot be flashed.
     bool OpenFile(const QString& fileName);
+    // Why the last OpenFile returned false (kind None after a success), for the user's message.
+    const FirmwareImage::Refusal& LastRefusal() const { return m_refusal; }
     void PatchStartStub(uint32_t applicationAddress);
     void PatchVectorTable();
     static int32_t FlashSector(uint32_t address);
@@ -99,6 +102,7 @@ private:
     uint32_t m_chunkBytesLeft = 0;
     uint32_t m_bytesDone = 0;
     uint32_t m_imageChecksum = 0;
+    FirmwareImage::Refusal m_refusal;
     bool m_verified = false;
     bool m_startRequest = false;
     bool m_updateRunning = false;

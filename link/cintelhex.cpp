@@ -69,9 +69,12 @@ void cIntelHex::Clear()
 bool cIntelHex::OpenHexFile(const QString& fileName, uint32_t pageSize)
 {
     Clear();
+    m_lastError = Error::None;
+    m_lastErrorLine = 0;
     if (pageSize == 0 || (pageSize & (pageSize - 1)) != 0) {
         // The fill and segment rules only hold for a power of two.
         qDebug("IntelHex-> page size %u is no power of two", pageSize);
+        m_lastError = Error::BadPageSize;
         return false;
     }
     m_pageSize = pageSize;
@@ -79,6 +82,7 @@ bool cIntelHex::OpenHexFile(const QString& fileName, uint32_t pageSize)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug("IntelHex-> Can't open hex file");
+        m_lastError = Error::CannotOpen;
         return false;
     }
     const QByteArray text = file.readAll();
@@ -102,6 +106,8 @@ bool cIntelHex::OpenHexFile(const QString& fileName, uint32_t pageSize)
             --lineEnd;
         if (lineEnd > p && *p == ':' && !ParseLine(p, uint32_t(lineEnd - p), lineNumber)) {
             Clear();
+            m_lastError = Error::DamagedRecord;
+            m_lastErrorLine = lineNumber;
             return false;
         }
         p = next;
@@ -111,6 +117,7 @@ bool cIntelHex::OpenHexFile(const QString& fileName, uint32_t pageSize)
         // Most likely a file cut short: refuse rather than flash half an image.
         qDebug("IntelHex-> no end-of-file record");
         Clear();
+        m_lastError = Error::NoEndRecord;
         return false;
     }
 

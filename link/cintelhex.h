@@ -16,12 +16,18 @@ struct HexSegment {
 class cIntelHex : public QObject {
     Q_OBJECT
 public:
+    // Why the last OpenHexFile returned false.
+    enum class Error { None, CannotOpen, BadPageSize, DamagedRecord, NoEndRecord };
+
     explicit cIntelHex(QObject* parent = nullptr);
 
     // Discards the old image and reads the file. False when the file cannot be opened, a record is
-    // damaged or the end-of-file record is missing; the image is then one empty segment.
-    // pageSize must be a power of two.
+    // damaged or the end-of-file record is missing (LastError says which); the image is then one
+    // empty segment. pageSize must be a power of two.
     bool OpenHexFile(const QString& fileName, uint32_t pageSize);
+    Error LastError() const { return m_lastError; }
+    // Line of the damaged record, counted from 1; 0 for the other errors.
+    uint32_t LastErrorLine() const { return m_lastErrorLine; }
 
     // Next chunk of at most one page, or 0 when everything has been handed out. With nextSegment
     // set the iterator moves on to the following segments. data stays valid until the next read.
@@ -55,4 +61,6 @@ private:
     size_t m_readOffset = 0;
     bool m_dataSeen = false;
     bool m_endSeen = false;
+    Error m_lastError = Error::None;
+    uint32_t m_lastErrorLine = 0;
 };

@@ -32,7 +32,7 @@ bool inApplicationArea(uint32_t address)
 
 // An image that would be erased into the unit but can never pass its checksum, or that would
 // touch the bootloader, is refused here, before anything reaches the unit.
-bool flashable(const cIntelHex& hex)
+bool flashable(const cIntelHex& hex, Refusal& refusal)
 {
     const std::vector<HexSegment>& segments = hex.Segments();
     size_t total = 0;
@@ -40,11 +40,13 @@ bool flashable(const cIntelHex& hex)
         total += segment.bytes.size();
     if (total == 0) {
         qDebug("OpenFile-> image refused: no data in file");
+        refusal.kind = Refusal::NoData;
         return false;
     }
     if (segments.front().bytes.size() < ApplicationSize) {
         qDebug("OpenFile-> image refused: first segment too short (%u of %u bytes)",
                unsigned(segments.front().bytes.size()), ApplicationSize);
+        refusal.kind = Refusal::TooShort;
         return false;
     }
 
@@ -64,12 +66,14 @@ bool flashable(const cIntelHex& hex)
         // 1 MiB window mean every byte is inside.
         if (!inApplicationArea(start)) {
             qDebug("OpenFile-> image refused: data at 0x%08x lies outside sectors 0 to 10", start);
+            refusal = {Refusal::OutsideApplicationArea, 0, start};
             return false;
         }
         const uint32_t window = start & ~FlashOffsetMask;
         if (last > FlashEnd || !inApplicationArea(uint32_t(last)) || (uint32_t(last) & ~FlashOffsetMask) != window) {
             qDebug("OpenFile-> image refused: data at 0x%08x lies outside sectors 0 to 10",
                    window + ApplicationSize);
+            refusal = {Refusal::OutsideApplicationArea, 0, window + ApplicationSize};
             return false;
         }
         ranges.push_back({start & FlashOffsetMask, uint32_t(last & FlashOffsetMask) + 1, start});
@@ -81,10 +85,20 @@ bool flashable(const cIntelHex& hex)
         if (ranges[i].from < ranges[i - 1].to) {
             qDebug("OpenFile-> image refused: segments at 0x%08x and 0x%08x overlap",
                    ranges[i - 1].address, ranges[i].address);
+            refusal = {Refusal::Overlap, 0, ranges[i].address};
             return false;
         }
     }
     return true;
+}
+
+Refusal readRefusal(const cIntelHex& hex)
+{
+    switch (hex.LastError()) {
+    case cIntelHex::Error::DamagedRecord: return {Refusal::DamagedRecord, hex.LastErrorLine(), 0};
+    case cIntelHex::Error::NoEndRecord: return {Refusal::NoEndRecord, 0, 0};
+    default: return {Refusal::CannotOpen, 0, 0}; // PageSize is a power of two: only the open is left
+    }
 }
 
 } // namespace
@@ -122,15 +136,18 @@ void PatchVectorTable(cIntelHex& hex)
     hex.WriteUint32(s + 4, BootloaderEntry);
 }
 
-bool OpenFile(cIntelHex& hex, const QString& fileName, uint32_t& checksum)
+bool OpenFile(cIntelHex& hex, const QString& fileName, uint32_t& checksum, Refusal* refusal)
 {
     checksum = 0;
+    Refusal why;
     if (!hex.OpenHexFile(fileName, PageSize))
-        return false;
-    if (!flashable(hex)) {
+        why = readRefusal(hex);
+    else if (!flashable(hex, why))
         hex.Clear();
+    if (refusal)
+        *refusal = why;
+    if (why.kind != Refusal::None)
         return false;
-    }
 
     const HexSegment& first = hex.Segments().front();
     const uint32_t s = first.startAddress;

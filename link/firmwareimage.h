@@ -32,10 +32,27 @@ int32_t FlashSector(uint32_t address);
 void PatchStartStub(cIntelHex& hex, uint32_t applicationAddress);
 void PatchVectorTable(cIntelHex& hex);
 
+// Why OpenFile refused a file, for the user: the reader's verdict or the image's.
+struct Refusal {
+    enum Kind {
+        None,
+        CannotOpen,             // no such file, or no name at all
+        DamagedRecord,          // a record line is malformed; line says which
+        NoEndRecord,            // no end-of-file record: most likely the file was cut short
+        NoData,
+        TooShort,               // the first run of data is shorter than the application area
+        OutsideApplicationArea, // address: data that would reach sector 11 or beyond the flash
+        Overlap,                // address: a run that lands on flash bytes another run fills
+    };
+    Kind kind = None;
+    uint32_t line = 0;
+    uint32_t address = 0;
+};
+
 // Reads the file, refuses an image that cannot end in a working unit (no data, a first segment
 // shorter than the application area, bytes outside sectors 0 to 10, segments that overlap in the
 // flash; the reader is then cleared), patches it and stores its checksum. checksum is 0 unless
-// the result is true.
-bool OpenFile(cIntelHex& hex, const QString& fileName, uint32_t& checksum);
+// the result is true; refusal, if given, says why it is not (kind None on success).
+bool OpenFile(cIntelHex& hex, const QString& fileName, uint32_t& checksum, Refusal* refusal = nullptr);
 
 } // namespace FirmwareImage

@@ -849,27 +849,37 @@ void tst_Bootloader::discoveryAndRelease()
 
 void tst_Bootloader::refusedFileErasesNothing_data()
 {
+    using R = FirmwareImage::Refusal;
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("kind");      // why the link says it refused the file
+    QTest::addColumn<uint>("line");
+    QTest::addColumn<uint>("address");
     QFile good(m_firmware);
     QVERIFY(good.open(QIODevice::ReadOnly));
     const QByteArray full = good.readAll();
     QByteArray badSum = full;
     const int line = badSum.indexOf('\n', badSum.size() / 3) - 1; // last digit of a record
     badSum[line] = badSum[line] == '0' ? '1' : '0';
+    const QByteArray cut = full.left(full.size() / 2 + 7);
     const QByteArray eof = hexwriter::record(0x01, 0, QByteArray()) + "\n";
-    QTest::newRow("wrong record checksum") << badSum;
-    QTest::newRow("file cut mid-line") << full.left(full.size() / 2 + 7);
-    QTest::newRow("no end-of-file record") << QByteArray(full).replace(eof, "");
+    QTest::newRow("wrong record checksum")
+        << badSum << int(R::DamagedRecord) << uint(badSum.left(line).count('\n') + 1) << 0u;
+    QTest::newRow("file cut mid-line") << cut << int(R::DamagedRecord) << uint(cut.count('\n') + 1) << 0u;
+    QTest::newRow("no end-of-file record") << QByteArray(full).replace(eof, "") << int(R::NoEndRecord) << 0u << 0u;
     QTest::newRow("data at 0x080E0000")
         << QByteArray(full).replace(eof, hexwriter::record(0x04, 0, hexwriter::be16(0x080E)) + "\n"
-                                             + hexwriter::record(0x00, 0, QByteArray(4, 0x11)) + "\n" + eof);
-    QTest::newRow("empty file") << QByteArray();
+                                             + hexwriter::record(0x00, 0, QByteArray(4, 0x11)) + "\n" + eof)
+        << int(R::OutsideApplicationArea) << 0u << 0x080E0000u;
+    QTest::newRow("empty file") << QByteArray() << int(R::NoEndRecord) << 0u << 0u;
 }
 
 void tst_Bootloader::refusedFileErasesNothing()
 {
     // Even an update started after the refusal must leave the unit's application in place.
     QFETCH(QByteArray, text);
+    QFETCH(int, kind);
+    QFETCH(uint, line);
+    QFETCH(uint, address);
     sim::Unit unit;
     cBootloader boot;
     Recorder rec(boot);
@@ -877,8 +887,14 @@ void tst_Bootloader::refusedFileErasesNothing()
     connectBootloader(unit, boot);
     const QByteArray before = flashBytes(unit.boot(), 0, uint32_t(unit.flash().size()));
 
+    QVERIFY(!boot.OpenFile(m_dir.filePath("missing.hex")));
+    QCOMPARE(int(boot.LastRefusal().kind), int(FirmwareImage::Refusal::CannotOpen));
     QVERIFY(boot.OpenFile(m_firmware));
+    QCOMPARE(int(boot.LastRefusal().kind), int(FirmwareImage::Refusal::None));
     QVERIFY(!boot.OpenFile(writeFile("damaged.hex", text)));
+    QCOMPARE(int(boot.LastRefusal().kind), kind);
+    QCOMPARE(uint(boot.LastRefusal().line), line);
+    QCOMPARE(uint(boot.LastRefusal().address), address);
     QVERIFY(unit.boot().written().empty());
     boot.StartUpdate();
     QVERIFY(runUntilFinished(boot, rec));

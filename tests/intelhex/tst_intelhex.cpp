@@ -67,6 +67,36 @@ void putLe(QByteArray& b, int o, uint32_t v, int width)
 
 constexpr uint32_t Flash = 0x08000000;
 
+// A refusal as one word and its detail, so a table row states it plainly.
+QString reason(cIntelHex::Error error, uint32_t line)
+{
+    switch (error) {
+    case cIntelHex::Error::None: return "none";
+    case cIntelHex::Error::CannotOpen: return "cannot open";
+    case cIntelHex::Error::BadPageSize: return "bad page size";
+    case cIntelHex::Error::DamagedRecord: return QStringLiteral("damaged record, line %1").arg(line);
+    case cIntelHex::Error::NoEndRecord: return "no end record";
+    }
+    return "?";
+}
+
+QString reason(const FirmwareImage::Refusal& r)
+{
+    using R = FirmwareImage::Refusal;
+    const QString at = QStringLiteral(", 0x%1").arg(r.address, 8, 16, QLatin1Char('0'));
+    switch (r.kind) {
+    case R::None: return "none";
+    case R::CannotOpen: return "cannot open";
+    case R::DamagedRecord: return QStringLiteral("damaged record, line %1").arg(r.line);
+    case R::NoEndRecord: return "no end record";
+    case R::NoData: return "no data";
+    case R::TooShort: return "too short";
+    case R::OutsideApplicationArea: return "outside the application area" + at;
+    case R::Overlap: return "overlap" + at;
+    }
+    return "?";
+}
+
 } // namespace
 
 class tst_IntelHex : public QObject {
@@ -206,6 +236,7 @@ void tst_IntelHex::refusesDamagedRecord_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("why");
 
     const QByteArray good = rec(4, 0, "0800") + rec(0, 0, "00112233445566778899aabbccddeeff");
     QByteArray badSum = good + Eof;
@@ -214,33 +245,44 @@ void tst_IntelHex::refusesDamagedRecord_data()
     badChar[16 + 9] = 'g'; // line 2 starts at 16; column 10
     const QByteArray cut = good + rec(0, 0x10, "0102030405060708").left(20);
 
-    QTest::newRow("record checksum") << badSum << "IntelHex-> line 2: record checksum mismatch";
-    QTest::newRow("non-hex character") << badChar << "IntelHex-> line 2: invalid character at column 10";
+    QTest::newRow("record checksum") << badSum << "IntelHex-> line 2: record checksum mismatch"
+        << "damaged record, line 2";
+    QTest::newRow("non-hex character") << badChar << "IntelHex-> line 2: invalid character at column 10"
+        << "damaged record, line 2";
     QTest::newRow("odd digit count") << good + ":0000000" + "1FF0\n" + Eof
-                                     << "IntelHex-> line 3: odd number of hex digits";
-    QTest::newRow("too short") << good + ":000001\n" + Eof << "IntelHex-> line 3: record too short";
+                                     << "IntelHex-> line 3: odd number of hex digits" << "damaged record, line 3";
+    QTest::newRow("too short") << good + ":000001\n" + Eof << "IntelHex-> line 3: record too short"
+        << "damaged record, line 3";
     QTest::newRow("count longer than the line") << ":0300000001FC\n" + Eof
-                                                << "IntelHex-> line 1: byte count 3 does not match the record length";
+                                                << "IntelHex-> line 1: byte count 3 does not match the record length"
+                                                << "damaged record, line 1";
     QTest::newRow("count shorter than the line") << good + ":01000000010203F9\n" + Eof
-                                                 << "IntelHex-> line 3: byte count 1 does not match the record length";
+                                                 << "IntelHex-> line 3: byte count 1 does not match the record length"
+                                                 << "damaged record, line 3";
     QTest::newRow("address record of one byte") << ":0100000408F3\n" + good + Eof
-                                                << "IntelHex-> line 1: address record with byte count 1";
+                                                << "IntelHex-> line 1: address record with byte count 1"
+                                                << "damaged record, line 1";
     QTest::newRow("fault behind the end record") << good + Eof + ":00000001FE\n"
-                                                 << "IntelHex-> line 4: record checksum mismatch";
-    QTest::newRow("file cut mid-line") << cut << "IntelHex-> line 3: odd number of hex digits";
-    QTest::newRow("no end-of-file record") << good << "IntelHex-> no end-of-file record";
-    QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record";
+                                                 << "IntelHex-> line 4: record checksum mismatch"
+                                                 << "damaged record, line 4";
+    QTest::newRow("file cut mid-line") << cut << "IntelHex-> line 3: odd number of hex digits"
+        << "damaged record, line 3";
+    QTest::newRow("no end-of-file record") << good << "IntelHex-> no end-of-file record" << "no end record";
+    QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record" << "no end record";
 }
 
 void tst_IntelHex::refusesDamagedRecord()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, log);
+    QFETCH(QString, why);
     cIntelHex hex;
     QVERIFY(hex.OpenHexFile(write(rec(0, 0x40, "0102") + Eof), 16));
+    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), QStringLiteral("none"));
     k7test::LogCapture capture;
     QVERIFY(!hex.OpenHexFile(write(text), 16));
     QCOMPARE(capture.lines(), QStringList{"Debug: " + log});
+    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), why);
     // Neither the old image nor a part of the damaged one is left to send.
     QCOMPARE(image(hex), QStringList{seg(0, 0, "")});
     QCOMPARE(chunks(hex, true), QStringList());
@@ -253,10 +295,17 @@ void tst_IntelHex::cannotOpen()
     QVERIFY(!hex.OpenHexFile(m_dir.filePath("missing.hex"), 0x4000));
     QCOMPARE(capture.lines(), QStringList{"Debug: IntelHex-> Can't open hex file"});
     QCOMPARE(image(hex), QStringList{seg(0, 0, "")});
+    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), QStringLiteral("cannot open"));
 
-    uint32_t checksum = 0xDEADBEEF;
-    QVERIFY(!FirmwareImage::OpenFile(hex, m_dir.filePath("missing.hex"), checksum));
-    QCOMPARE(checksum, 0u);
+    for (const QString& name : {m_dir.filePath("missing.hex"), QString()}) {
+        uint32_t checksum = 0xDEADBEEF;
+        FirmwareImage::Refusal why;
+        QVERIFY(!FirmwareImage::OpenFile(hex, name, checksum, &why));
+        QCOMPARE(checksum, 0u);
+        QCOMPARE(reason(why), QStringLiteral("cannot open"));
+    }
+    QVERIFY(!hex.OpenHexFile(m_dir.filePath("x.hex"), 12));
+    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), QStringLiteral("bad page size"));
 }
 
 void tst_IntelHex::secondReadDiscardsFirst()
@@ -415,7 +464,9 @@ void tst_IntelHex::preparesFullImage()
         cIntelHex hex;
         uint32_t checksum = 0;
         k7test::LogCapture capture;
-        QVERIFY(FirmwareImage::OpenFile(hex, file, checksum));
+        FirmwareImage::Refusal refusal{FirmwareImage::Refusal::NoData, 1, 2};
+        QVERIFY(FirmwareImage::OpenFile(hex, file, checksum, &refusal));
+        QCOMPARE(reason(refusal), QStringLiteral("none"));
         QCOMPARE(checksum, sum);
         QCOMPARE(hex.Segments().size(), size_t(1));
         const HexSegment& s = hex.Segments().front();
@@ -492,6 +543,7 @@ void tst_IntelHex::refusesUnflashable_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("why");
 
     const QByteArray full = hexwriter::imageToHex(Flash, hexwriter::firmware());
     QList<QByteArray> lines = full.split('\n');
@@ -511,55 +563,68 @@ void tst_IntelHex::refusesUnflashable_data()
 
     QTest::newRow("wrong record checksum")
         << changed(100, [](QByteArray& l) { l[l.size() - 1] = l.endsWith('0') ? '1' : '0'; })
-        << "IntelHex-> line 100: record checksum mismatch";
+        << "IntelHex-> line 100: record checksum mismatch" << "damaged record, line 100";
     QTest::newRow("non-hex character") << changed(200, [](QByteArray& l) { l[20] = 'x'; })
-                                       << "IntelHex-> line 200: invalid character at column 21";
+                                       << "IntelHex-> line 200: invalid character at column 21"
+                                       << "damaged record, line 200";
     QTest::newRow("line cut short") << changed(300, [](QByteArray& l) { l.chop(2); })
-                                    << "IntelHex-> line 300: byte count 16 does not match the record length";
+                                    << "IntelHex-> line 300: byte count 16 does not match the record length"
+                                    << "damaged record, line 300";
     QTest::newRow("byte count longer than the line") << changed(400, [](QByteArray& l) { l[2] = '1'; l[1] = '1'; })
-                                                     << "IntelHex-> line 400: byte count 17 does not match the record length";
+                                                     << "IntelHex-> line 400: byte count 17 does not match the record length"
+                                                     << "damaged record, line 400";
     QTest::newRow("byte count shorter than the line") << changed(500, [](QByteArray& l) { l[1] = '0'; l[2] = 'F'; })
-                                                      << "IntelHex-> line 500: byte count 15 does not match the record length";
+                                                      << "IntelHex-> line 500: byte count 15 does not match the record length"
+                                                      << "damaged record, line 500";
     const int cutAt = full.indexOf('\n', full.size() / 2) + 1 + 21;
+    const int cutLine = full.left(cutAt).count('\n') + 1;
     QTest::newRow("file cut mid-line") << full.left(cutAt)
                                        << QStringLiteral("IntelHex-> line %1: byte count 16 does not match the record length")
-                                              .arg(full.left(cutAt).count('\n') + 1);
-    QTest::newRow("no end-of-file record") << join(lines.mid(0, last)) << "IntelHex-> no end-of-file record";
-    QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record";
+                                              .arg(cutLine)
+                                       << QStringLiteral("damaged record, line %1").arg(cutLine);
+    QTest::newRow("no end-of-file record") << join(lines.mid(0, last)) << "IntelHex-> no end-of-file record"
+                                           << "no end record";
+    QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record" << "no end record";
     QTest::newRow("overlapping records")
         << beforeEnd(rec(4, 0, "0800") + rec(0, 0x0100, "00112233"))
-        << "OpenFile-> image refused: segments at 0x08000000 and 0x08000000 overlap";
+        << "OpenFile-> image refused: segments at 0x08000000 and 0x08000000 overlap" << "overlap, 0x08000000";
     QTest::newRow("same flash bytes at a low alias")
         << beforeEnd(rec(4, 0, "0000") + rec(0, 0x1000, "00112233"))
-        << "OpenFile-> image refused: segments at 0x08000000 and 0x00000000 overlap";
+        << "OpenFile-> image refused: segments at 0x08000000 and 0x00000000 overlap" << "overlap, 0x00000000";
     QTest::newRow("data at 0x080E0000") << beforeEnd(rec(4, 0, "080E") + rec(0, 0, "00"))
-                                        << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10";
+                                        << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10"
+                                        << "outside the application area, 0x080e0000";
     QTest::newRow("data above 0x080FFFFF") << beforeEnd(rec(4, 0, "0810") + rec(0, 0, "00"))
-                                           << "OpenFile-> image refused: data at 0x08100000 lies outside sectors 0 to 10";
+                                           << "OpenFile-> image refused: data at 0x08100000 lies outside sectors 0 to 10"
+                                           << "outside the application area, 0x08100000";
     QTest::newRow("image shifted by a page")
         << hexwriter::imageToHex(Flash + 0x4000, hexwriter::firmware())
-        << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10";
+        << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10"
+        << "outside the application area, 0x080e0000";
     QTest::newRow("first segment short")
         << hexwriter::imageToHex(Flash, hexwriter::firmware(0x08000189, 0xDC000))
-        << "OpenFile-> image refused: first segment too short (901120 of 917504 bytes)";
+        << "OpenFile-> image refused: first segment too short (901120 of 917504 bytes)" << "too short";
     QTest::newRow("halves in the wrong order")
         << hexwriter::imageToHex(Flash + 0x70000, hexwriter::firmware().mid(0x70000)).replace(Eof, "")
                + hexwriter::imageToHex(Flash, hexwriter::firmware().left(0x70000))
-        << "OpenFile-> image refused: first segment too short (458752 of 917504 bytes)";
-    QTest::newRow("no data") << Eof << "OpenFile-> image refused: no data in file";
+        << "OpenFile-> image refused: first segment too short (458752 of 917504 bytes)" << "too short";
+    QTest::newRow("no data") << Eof << "OpenFile-> image refused: no data in file" << "no data";
 }
 
 void tst_IntelHex::refusesUnflashable()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, log);
+    QFETCH(QString, why);
     const QString file = write(text);
     cIntelHex hex;
     uint32_t checksum = 0xDEADBEEF;
+    FirmwareImage::Refusal refusal;
     k7test::LogCapture capture;
-    QVERIFY(!FirmwareImage::OpenFile(hex, file, checksum));
+    QVERIFY(!FirmwareImage::OpenFile(hex, file, checksum, &refusal));
     QCOMPARE(checksum, 0u);
     QCOMPARE(capture.lines(), QStringList{"Debug: " + log});
+    QCOMPARE(reason(refusal), why);
     // The update would find nothing to erase or write.
     QCOMPARE(chunks(hex, true), QStringList());
 }
