@@ -1,7 +1,99 @@
-// The settings backup file: both records to a file, the parameter record back from one.
+// The settings backup file: both records to a file, the parameter record back from one. A restore
+// only changes the working copy; the write-back carries it to the unit.
 #include "mainwindow/mainwindow.h"
 
-// ---- Still to come: backup and restore.
+#include "mainwindow/settingsbackupfile.h"
 
-void MainWindow::on_pushButtonLoadSettings_clicked() {}
-void MainWindow::on_pushButtonSaveSettings_clicked() {}
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <cstring>
+
+void MainWindow::on_pushButtonSaveSettings_clicked()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save settings file"), QStringLiteral("*.s89"),
+                                                          tr("Settings file") + QStringLiteral(" (*.s89)"));
+    if (fileName.isEmpty()) {
+        qDebug("on_pushButtonSaveSettings_clicked-> no file selected");
+        return;
+    }
+
+    // Takes the old file's place only once complete, so a failed save leaves the old one as it was.
+    QSaveFile file(fileName);
+    bool saved = false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug("on_pushButtonSaveSettings_clicked-> could not open settings file for writing");
+    } else {
+        // Into the working copies themselves: when the bytes change, the write-back sends them.
+        SettingsBackupFile::StampCrcs(K7paramWork, K7infoWork);
+        qDebug("on_pushButtonSaveSettings_clicked->  crc: 0x%02hx", ushort(K7param::crc(K7paramWork)));
+        const QByteArray bytes = SettingsBackupFile::Encode(K7paramWork, K7infoWork);
+        // A full disk may show only in the flush, and commit would put the cut file in place
+        // regardless: flushed first, a failure leaves the temporary file to be dropped.
+        saved = file.write(bytes) == bytes.size() && file.flush() && file.commit();
+        if (!saved)
+            qDebug("on_pushButtonSaveSettings_clicked-> could not write settings file");
+    }
+    if (!saved)
+        QMessageBox::critical(this, tr("Backup error"),
+                              tr("Settings not saved, the file could not be written") + ":\n\n" + fileName);
+}
+
+void MainWindow::on_pushButtonLoadSettings_clicked()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Open settings file"), QStringLiteral("*.s89"),
+                                                          tr("Settings file") + QStringLiteral(" (*.s89)"));
+    if (fileName.isEmpty()) {
+        qDebug("on_pushButtonLoadSettings_clicked-> no file selected");
+        return;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug("on_pushButtonLoadSettings_clicked-> could not open settings file for reading");
+        return;
+    }
+    const QByteArray bytes = file.read(SettingsBackupFile::RestoreSize);
+    file.close();
+    const SettingsBackupFile backup = SettingsBackupFile::Decode(bytes);
+
+    if (backup.check == SettingsBackupFile::Valid || backup.check == SettingsBackupFile::CrcFault)
+        qDebug("on_pushButtonLoadSettings_clicked->  crc: 0x%02hx", ushort(backup.computedCrc));
+    QString refusal;
+    switch (backup.check) {
+    case SettingsBackupFile::Valid:
+        break;
+    case SettingsBackupFile::TooShort:
+        qWarning("on_pushButtonLoadSettings_clicked-> File too short, bytes read: %d", int(bytes.size()));
+        refusal = tr("Settings not restored, file is too short");
+        break;
+    case SettingsBackupFile::NoMagic:
+        qWarning("on_pushButtonLoadSettings_clicked-> Magic number invalid");
+        refusal = tr("Settings not restored, no magic number detected");
+        break;
+    case SettingsBackupFile::NewerFormat:
+        qWarning("on_pushButtonLoadSettings_clicked-> Data is from a newer version");
+        refusal = tr("Settings not restored, file has newer structure version");
+        break;
+    case SettingsBackupFile::WrongVersion:
+        qWarning("on_pushButtonLoadSettings_clicked-> Wrong typeParamData version");
+        refusal = tr("Settings not restored due to invalid structure version");
+        break;
+    case SettingsBackupFile::CrcFault:
+        qWarning("on_pushButtonLoadSettings_clicked-> CRC error in parameter structure detected, crc file: 0x%02hx",
+                 ushort(K7param::crc(backup.param.data())));
+        refusal = tr("Settings not restored due to crc fault");
+        break;
+    }
+    if (!refusal.isEmpty()) {
+        QMessageBox::critical(this, tr("Restore error"), refusal + ".");
+        return;
+    }
+
+    std::memcpy(K7paramWork, backup.param.data(), K7paramSize);
+    qDebug("on_pushButtonLoadSettings_clicked -> parameter structure succesfull restored");
+    QMessageBox::information(this, tr("Restored settings"),
+                             tr("Settings succesfull restored from file") + ": \n\n" + fileName + "\n\n"
+                                 + tr("Structure version") + ": "
+                                 + QString::number(K7param::structureVersion(K7paramWork)));
+}
