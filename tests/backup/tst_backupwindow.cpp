@@ -1,0 +1,369 @@
+// Backup and Restore on the system page against the simulated unit: the file a user gets, the
+// boxes and log lines they see, and what reaches the unit's records through the write-back.
+
+#include "../mainwindow/windowbench.h"
+
+#include "mainwindow/settingsbackupfile.h"
+#include "protocol/commands.h"
+#include "protocol/crc8.h"
+#include "support/boxanswerer.h"
+#include "support/filedialoganswerer.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace windowbench;
+
+namespace {
+
+QByteArray bytesOf(const uint8_t* p, size_t n) { return QByteArray(reinterpret_cast<const char*>(p), int(n)); }
+template <typename Record>
+QByteArray bytesOf(const Record& r) { return bytesOf(r.data(), r.size()); }
+
+uint8_t crcOf(const QByteArray& bytes, int from, int length)
+{
+    return CalcCrc8(reinterpret_cast<const uint8_t*>(bytes.constData()) + from, unsigned(length));
+}
+
+// What the program logged, without the offscreen platform's note on every dialog it opens.
+QStringList programLines(const k7test::LogCapture& log)
+{
+    QStringList lines = log.lines();
+    lines.removeAll(QStringLiteral("Warning: This plugin does not support propagateSizeHints()"));
+    return lines;
+}
+
+QString hex2(uint8_t v) { return QStringLiteral("0x%1").arg(v, 2, 16, QChar('0')); }
+
+QByteArray readFile(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// A file as the configurator saves it, of records other than the simulated unit's: Leq time 42 on
+// display 1, and an information record of its own.
+QByteArray otherUnitsFile(uint8_t recordVersion = K7param::StructureVersion)
+{
+    auto param = sim::AppUnit::factoryParams();
+    K7param::setLeqTime(param.data(), 0, 42);
+    K7param::setStructureVersion(param.data(), recordVersion);
+    auto info = sim::AppUnit::defaultInfo();
+    info.fill(0xA5);
+    SettingsBackupFile::StampCrcs(param.data(), info.data());
+    return SettingsBackupFile::Encode(param.data(), info.data());
+}
+
+QByteArray withByte(QByteArray file, int offset, uint8_t value)
+{
+    file[offset] = char(value);
+    return file;
+}
+
+// A connected unit, a scratch folder and answerers for the dialogs and boxes.
+struct BackupBench : Bench {
+    BackupBench()
+    {
+        connectUnit();
+        unit().clearRequests();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void save(const QString& name)
+    {
+        dialogs.answerNextWith(name);
+        w<QPushButton>("pushButtonSaveSettings")->click();
+    }
+    void restore(const QString& name)
+    {
+        dialogs.answerNextWith(name);
+        w<QPushButton>("pushButtonLoadSettings")->click();
+    }
+    QByteArray paramWork() { return bytesOf(MainWindowProbe::paramWork(*window), K7paramSize); }
+    QByteArray paramShadow() { return bytesOf(MainWindowProbe::paramShadow(*window), K7paramSize); }
+    QByteArray infoWork() { return bytesOf(MainWindowProbe::infoWork(*window), K7infoSize); }
+
+    QTemporaryDir dir;
+    k7test::FileDialogAnswerer dialogs;
+    k7test::BoxAnswerer boxes;
+};
+
+} // namespace
+
+class tst_BackupWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveWritesTheWorkingCopies();
+    void failedSave_data();
+    void failedSave();
+    void restore_data();
+    void restore();
+    void refusedRestore_data();
+    void refusedRestore();
+    void cancelledDialog_data();
+    void cancelledDialog();
+};
+
+void tst_BackupWindow::saveWritesTheWorkingCopies()
+{
+    BackupBench bench;
+    auto& unit = bench.unit();
+    const QByteArray param = bytesOf(unit.params());
+    const QByteArray info = bytesOf(unit.info());
+    // The simulated unit's records do not end in their CRCs, so a save changes both.
+    QVERIFY(uint8_t(param[359]) != crcOf(param, 0, 359));
+    QVERIFY(uint8_t(info[151]) != crcOf(info, 0, 151));
+
+    k7test::LogCapture log;
+    bench.save(bench.path("a.s89"));
+    const QByteArray file = readFile(bench.path("a.s89"));
+
+    QCOMPARE(file.size(), 516);
+    QCOMPARE(file.left(3), QByteArray("\x55\x12\x07"));
+    QCOMPARE(file.mid(3, 359), param.left(359));
+    QCOMPARE(uint8_t(file[362]), crcOf(file, 3, 359));
+    QCOMPARE(uint8_t(file[363]), uint8_t(0x02));
+    QCOMPARE(file.mid(364, 151), info.left(151));
+    QCOMPARE(uint8_t(file[515]), crcOf(file, 364, 151));
+    QCOMPARE(programLines(log), QStringList("Debug: on_pushButtonSaveSettings_clicked->  crc: " + hex2(uint8_t(file[362]))));
+    QCOMPARE(bench.boxes.count(), 0);
+    QCOMPARE(bench.dialogs.count(), 1);
+    QCOMPARE(bench.dialogs.dialogs().at(0).caption, QStringLiteral("Save settings file"));
+    QCOMPARE(bench.dialogs.dialogs().at(0).nameFilters, QStringList("Settings file (*.s89)"));
+    QCOMPARE(bench.dialogs.dialogs().at(0).acceptMode, QFileDialog::AcceptSave);
+    // The CRC bytes went into the working copies themselves, and nothing else changed.
+    QCOMPARE(bench.paramWork(), file.mid(3, 360));
+    QCOMPARE(bench.infoWork(), file.mid(364, 152));
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+
+    bench.save(bench.path("b.s89"));
+    QCOMPARE(readFile(bench.path("b.s89")), file);
+
+    // The next write-back carries the changed CRC bytes to the unit.
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QCOMPARE(countOf(unit, CmdSetInforMation), 1);
+    QCOMPARE(bytesOf(unit.params()), file.mid(3, 360));
+    QCOMPARE(bytesOf(unit.info()), file.mid(364, 152));
+
+    unit.clearRequests();
+    bench.save(bench.path("c.s89"));
+    QCOMPARE(readFile(bench.path("c.s89")), file);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+    QCOMPARE(countOf(unit, CmdSetInforMation), 0);
+}
+
+void tst_BackupWindow::failedSave_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QStringList>("logged");
+
+    // Nobody, not even root, makes a file there.
+    QTest::newRow("no file can be made there") << "/proc/settings.s89" << false
+                                      << QStringList("Debug: on_pushButtonSaveSettings_clicked-> could not open settings file for writing");
+    QTest::newRow("disk full") << "old.s89" << true
+                               << QStringList({"Debug: on_pushButtonSaveSettings_clicked->  crc: %1",
+                                               "Debug: on_pushButtonSaveSettings_clicked-> could not write settings file"});
+}
+
+void tst_BackupWindow::failedSave()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, diskFull);
+    QFETCH(QStringList, logged);
+
+    BackupBench bench;
+    const QByteArray oldContent = otherUnitsFile();
+    writeFile(bench.path("old.s89"), oldContent);
+    const QByteArray paramBefore = bench.paramWork();
+    const QString name = target.startsWith('/') ? target : bench.path(target);
+
+    k7test::LogCapture log;
+    if (diskFull) {
+        bench.boxes.answerNextWith(QMessageBox::Yes); // replace the old file
+        // The file system takes the first 256 bytes and refuses the rest, as a full disk does.
+        rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 256;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bench.save(name);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    } else {
+        bench.save(name);
+    }
+
+    const QString crc = hex2(CalcCrc8(reinterpret_cast<const uint8_t*>(paramBefore.constData()), 359));
+    QCOMPARE(programLines(log), logged.replaceInStrings("%1", crc));
+    const auto& shown = bench.boxes.boxes();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().title, QStringLiteral("Backup error"));
+    QCOMPARE(shown.last().text, "Settings not saved, the file could not be written:\n\n" + name);
+    QCOMPARE(shown.last().icon, QMessageBox::Critical);
+    // Not opened: the working copies keep their bytes, the CRC ones too.
+    if (!diskFull)
+        QCOMPARE(bench.paramWork(), paramBefore);
+    // The old file as it was, and nothing left beside it.
+    QCOMPARE(readFile(bench.path("old.s89")), oldContent);
+    QCOMPARE(QDir(bench.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList("old.s89"));
+}
+
+void tst_BackupWindow::restore_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("shownVersion");
+
+    const QByteArray good = otherUnitsFile();
+    QTest::newRow("as saved") << good << 7;
+    QTest::newRow("stream format 0") << withByte(good, 1, 0) << 7;
+    QTest::newRow("information record damaged") << withByte(good, 400, uint8_t(good[400]) ^ 0xFF) << 7;
+    QTest::newRow("information version damaged") << withByte(good, 363, 9) << 7;
+    QTest::newRow("longer than saved") << good + QByteArray(100, 'x') << 7;
+    QTest::newRow("record of version 9") << otherUnitsFile(9) << 9;
+}
+
+void tst_BackupWindow::restore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, shownVersion);
+
+    BackupBench bench;
+    auto& unit = bench.unit();
+    const QString name = bench.path("settings.s89");
+    writeFile(name, file);
+    const QByteArray shadowBefore = bench.paramShadow();
+    const QByteArray infoBefore = bench.infoWork();
+
+    k7test::LogCapture log;
+    bench.restore(name);
+
+    QCOMPARE(programLines(log), QStringList({"Debug: on_pushButtonLoadSettings_clicked->  crc: " + hex2(uint8_t(file[362])),
+                                       "Debug: on_pushButtonLoadSettings_clicked -> parameter structure succesfull restored"}));
+    QCOMPARE(bench.dialogs.dialogs().at(0).caption, QStringLiteral("Open settings file"));
+    QCOMPARE(bench.dialogs.dialogs().at(0).nameFilters, QStringList("Settings file (*.s89)"));
+    QCOMPARE(bench.boxes.count(), 1);
+    QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Restored settings"));
+    QCOMPARE(bench.boxes.boxes().at(0).text, QStringLiteral("Settings succesfull restored from file: \n\n%1\n\nStructure version: %2")
+                                                 .arg(name).arg(shownVersion));
+    QCOMPARE(bench.boxes.boxes().at(0).icon, QMessageBox::Information);
+    QCOMPARE(bench.paramWork(), file.mid(3, 360));
+    QCOMPARE(bench.paramShadow(), shadowBefore);
+    QCOMPARE(bench.infoWork(), infoBefore);
+
+    // The write-back takes it to the unit, and the read-back shows it.
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QCOMPARE(countOf(unit, CmdSetInforMation), 0);
+    QCOMPARE(bytesOf(unit.params()), file.mid(3, 360));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), 42);
+}
+
+void tst_BackupWindow::refusedRestore_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("crcLogged");
+
+    const QByteArray good = otherUnitsFile();
+    const QString tooShort = QStringLiteral("Settings not restored, file is too short");
+    QTest::newRow("empty") << QByteArray() << "File too short, bytes read: 0" << tooShort << false;
+    QTest::newRow("cut before the record's crc") << good.left(362) << "File too short, bytes read: 362" << tooShort << false;
+    QTest::newRow("magic") << withByte(good, 0, 0xAA) << "Magic number invalid"
+                           << "Settings not restored, no magic number detected" << false;
+    QTest::newRow("stream format 19") << withByte(good, 1, 19) << "Data is from a newer version"
+                                      << "Settings not restored, file has newer structure version" << false;
+    QTest::newRow("version 6") << withByte(good, 2, 6) << "Wrong typeParamData version"
+                               << "Settings not restored due to invalid structure version" << false;
+    const QString crcFault = QStringLiteral("Settings not restored due to crc fault");
+    for (int offset : {3, 3 + int(K7param::leqTimeOffset(0)), 361, 362}) {
+        const QByteArray damaged = withByte(good, offset, uint8_t(good[offset]) ^ 0x01);
+        QTest::addRow("byte %d changed", offset)
+            << damaged << "CRC error in parameter structure detected, crc file: " + hex2(uint8_t(damaged[362]))
+            << crcFault << true;
+    }
+}
+
+void tst_BackupWindow::refusedRestore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, warning);
+    QFETCH(QString, text);
+    QFETCH(bool, crcLogged);
+
+    BackupBench bench;
+    auto& unit = bench.unit();
+    const QString name = bench.path("settings.s89");
+    writeFile(name, file);
+    const QByteArray paramBefore = bench.paramWork();
+    const QByteArray infoBefore = bench.infoWork();
+
+    k7test::LogCapture log;
+    bench.restore(name);
+
+    QStringList expected;
+    if (crcLogged)
+        expected << "Debug: on_pushButtonLoadSettings_clicked->  crc: " + hex2(crcOf(file, 3, 359));
+    expected << "Warning: on_pushButtonLoadSettings_clicked-> " + warning;
+    QCOMPARE(programLines(log), expected);
+    QCOMPARE(bench.boxes.count(), 1);
+    QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Restore error"));
+    QCOMPARE(bench.boxes.boxes().at(0).text, text + ".");
+    QCOMPARE(bench.boxes.boxes().at(0).icon, QMessageBox::Critical);
+    QCOMPARE(bench.paramWork(), paramBefore);
+    QCOMPARE(bench.infoWork(), infoBefore);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+    QCOMPARE(countOf(unit, CmdSetInforMation), 0);
+}
+
+void tst_BackupWindow::cancelledDialog_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("backup") << "pushButtonSaveSettings" << "Save settings file"
+                            << "Debug: on_pushButtonSaveSettings_clicked-> no file selected";
+    QTest::newRow("restore") << "pushButtonLoadSettings" << "Open settings file"
+                             << "Debug: on_pushButtonLoadSettings_clicked-> no file selected";
+}
+
+void tst_BackupWindow::cancelledDialog()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, logged);
+
+    BackupBench bench;
+    const QByteArray paramBefore = bench.paramWork();
+    const QByteArray infoBefore = bench.infoWork();
+
+    k7test::LogCapture log;
+    bench.w<QPushButton>(button)->click(); // no answer queued: the dialog is cancelled
+
+    QCOMPARE(bench.dialogs.count(), 1);
+    QCOMPARE(bench.dialogs.dialogs().at(0).caption, caption);
+    QCOMPARE(programLines(log), QStringList(logged));
+    QCOMPARE(bench.boxes.count(), 0);
+    QCOMPARE(bench.paramWork(), paramBefore);
+    QCOMPARE(bench.infoWork(), infoBefore);
+    QCOMPARE(QDir(bench.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_MAIN(tst_BackupWindow)
+#include "tst_backupwindow.moc"
