@@ -1,23 +1,231 @@
-// Clock, calibration, service mode and the identity of the unit and its microphone.
+// Clock, calibration, service mode and the identity of the unit and its microphone, with the small
+// command buttons. Replies reach the entry points here through the decoder, already size-tested.
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/servicesettings.h"
 
-// ---- Still to come: the clock display and its question, the calibration results, the service
-// mode, the serial numbers and the command buttons.
+#include "link/capplication.h"
+#include "protocol/bcdtime.h"
+#include "protocol/commands.h"
 
-void MainWindow::ShowDeviceClock(const uint8_t*) {}
-void MainWindow::PreAmpCalibrated(float) {}
-void MainWindow::MicSensitivityCalibrated(float) {}
+#include "ui_mainwindow.h"
 
-void MainWindow::on_pushButtonZarvoWebsite_clicked() {}
-void MainWindow::on_pushButtonLedTest_clicked() {}
-void MainWindow::on_pushButtonPreAmp_clicked() {}
-void MainWindow::on_pushButtonMicSensitivity_clicked() {}
-void MainWindow::on_pushButtonSaveSerialNumber_clicked() {}
-void MainWindow::on_lineEditSetSerialNumber_editingFinished() {}
-void MainWindow::on_pushButtonDeleteSamples_clicked() {}
-void MainWindow::on_pushButtonRtc_clicked() {}
-void MainWindow::on_pushButtonCmdDebug_clicked() {}
-void MainWindow::on_lineEditService_editingFinished() {}
-void MainWindow::on_pushButtonServicePassword_clicked() {}
-void MainWindow::on_pushButtonSaveSerialNumberMic_clicked() {}
-void MainWindow::on_lineEditSetSerialNumberMic_editingFinished() {}
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr size_t SerialSize = 8;
+constexpr qint64 ClockTolerance = 10; // seconds either way
+
+// The text's first length() bytes, zero-padded: what the unit stores as the serial number.
+void fillSerial(uint8_t* buffer, const QString& text)
+{
+    std::memset(buffer, 0, SerialSize);
+    const QByteArray bytes = text.toUtf8();
+    const size_t count = std::min({size_t(text.size()), size_t(bytes.size()), SerialSize});
+    std::memcpy(buffer, bytes.constData(), count);
+}
+
+QString serialText(const uint8_t* buffer)
+{
+    QByteArray bytes;
+    for (size_t i = 0; i < SerialSize; ++i)
+        if (buffer[i] != 0)
+            bytes.append(char(buffer[i]));
+    return QString::fromUtf8(bytes);
+}
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// A measured gain or sensitivity the unit can use: above 0, and a finite number.
+bool isCalibration(float value)
+{
+    return std::isfinite(value) && value > 0.0f;
+}
+
+} // namespace
+
+// ---- Clock.
+
+void MainWindow::on_pushButtonRtc_clicked()
+{
+    uint8_t record[TimeDateRecordSize] = {};
+    TimeDateRecord::fromDateTime(record, QDateTime::currentDateTime());
+    Application->SendMsg(CmdSetTimeDate, record, int(sizeof record), true);
+}
+
+void MainWindow::ShowDeviceClock(const uint8_t* record)
+{
+    const QTime time(TimeDateRecord::hour(record), TimeDateRecord::minute(record), TimeDateRecord::second(record));
+    const QDate date(TimeDateRecord::year(record), TimeDateRecord::month(record), TimeDateRecord::day(record));
+    ui->lineEditTimeValue->setText(time.toString(QStringLiteral("hh:mm:ss")));
+    ui->lineEditDateValue->setText(date.toString(QStringLiteral("dd-MM-yyyy")));
+
+    const QDateTime unitClock = TimeDateRecord::toDateTime(record);
+    const qint64 deviation = unitClock.isValid() ? unitClock.secsTo(QDateTime::currentDateTime()) : 0;
+    if ((deviation <= ClockTolerance && deviation >= -ClockTolerance) || ClockDeviationHandled)
+        return;
+
+    // No default button: a stray Return must not set the unit's clock.
+    QMessageBox box(QMessageBox::Information, tr("Clock deviation"),
+                    tr("Deviation of time NLM-K7 more then 10 seconds compared with time of this computer.")
+                        + QStringLiteral("\n\n") + tr("Do you want to correct this") + QStringLiteral("?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Ok) {
+        on_pushButtonRtc_clicked();
+        ClockDeviationHandled = true;
+    } else if (answer == QMessageBox::Cancel) {
+        ClockDeviationHandled = true;
+    }
+}
+
+// ---- Calibration.
+
+void MainWindow::on_pushButtonPreAmp_clicked()
+{
+    Application->SendMsg(CmdCalibratePreAmp, nullptr, 0, true);
+}
+
+void MainWindow::on_pushButtonMicSensitivity_clicked()
+{
+    Application->SendMsg(CmdCalibrateMicSens, nullptr, 0, true);
+}
+
+// Only the working copy takes the value, so the next write-back step sends the whole record.
+void MainWindow::PreAmpCalibrated(float gain)
+{
+    if (isCalibration(gain)) {
+        K7param::setPreAmpGain(K7paramWork, gain);
+        QMessageBox::information(this, tr("Calibration"),
+                                 tr("Calibration") + QStringLiteral(" ") + tr("preamplifier") + QStringLiteral(" ")
+                                     + tr("succesfull"),
+                                 QMessageBox::Ok);
+    } else {
+        QMessageBox::critical(this, tr("Calibration"),
+                              tr("Calibration") + QStringLiteral(" ") + tr("preamplifier") + QStringLiteral(" ")
+                                  + tr("failed"),
+                              QMessageBox::Ok);
+    }
+}
+
+void MainWindow::MicSensitivityCalibrated(float volts)
+{
+    if (isCalibration(volts)) {
+        K7param::setMicSensitivity(K7paramWork, volts);
+        QMessageBox::information(this, tr("Calibration"),
+                                 tr("Calibration") + QStringLiteral(" ") + tr("microphone") + QStringLiteral(" ")
+                                     + tr("succesfull"),
+                                 QMessageBox::Ok);
+    } else {
+        QMessageBox::critical(this, tr("Calibration"),
+                              tr("Calibration") + QStringLiteral(" ") + tr("microphone") + QStringLiteral(" ")
+                                  + tr("failed"),
+                              QMessageBox::Ok);
+    }
+}
+
+// ---- Service mode.
+
+void MainWindow::on_lineEditService_editingFinished()
+{
+    ServiceCodeEntry = ui->lineEditService->text();
+}
+
+void MainWindow::on_pushButtonServicePassword_clicked()
+{
+    const ServiceSettings settings(ServiceSettings::pathBeside(IniPath));
+    if (!settings.hasCode())
+        qWarning("Service mode: no service access code is set up in %s", qPrintable(settings.path()));
+    ServiceMode = settings.verifyCode(ServiceCodeEntry);
+    // A wrong entry also ends a service mode that was on.
+    const bool shown = ServiceMode || CalMode;
+    ui->groupBoxDeleteSamples->setVisible(shown);
+    ui->groupBoxSerialNumber->setVisible(shown);
+    ui->groupBoxPreAmp->setVisible(shown);
+    ui->groupBoxMicEq->setVisible(shown);
+    ServiceCodeEntry.clear();
+    ui->lineEditService->clear();
+}
+
+// ---- Serial numbers. The buffers change only on an accepted entry; the unit's replies only show.
+
+void MainWindow::on_lineEditSetSerialNumber_editingFinished()
+{
+    const QString text = ui->lineEditSetSerialNumber->text();
+    bool number = false;
+    text.toInt(&number, 10);
+    if (text.size() != 6 || !number) {
+        const QString accepted = serialText(DeviceSerial);
+        ui->lineEditSerialNumber->setText(accepted);
+        ui->lineEditSetSerialNumber->setText(accepted);
+        return;
+    }
+    fillSerial(DeviceSerial, text);
+    K7info::setDateStamp(K7infoWork, BcdDate::encode(QDate::currentDate()));
+}
+
+// The unit keeps bytes, not characters: a text beyond ASCII would be cut inside a character.
+void MainWindow::on_lineEditSetSerialNumberMic_editingFinished()
+{
+    const QString text = ui->lineEditSetSerialNumberMic->text();
+    if (text.size() >= int(SerialSize) || !isAscii(text)) {
+        const QString accepted = serialText(MicSerial);
+        ui->lineEditSerialNumberMic->setText(accepted);
+        ui->lineEditSetSerialNumberMic->setText(accepted);
+        return;
+    }
+    fillSerial(MicSerial, text);
+    K7info::setDateStamp(K7infoWork, BcdDate::encode(QDate::currentDate()));
+}
+
+// Each save asks again for the number just stored, so the fields show what the unit accepted.
+void MainWindow::on_pushButtonSaveSerialNumber_clicked()
+{
+    Application->SendMsg(CmdSetSerialNumber, DeviceSerial, int(SerialSize), true);
+    Application->SendMsg(CmdGetSerialNumber, nullptr, 0, true);
+}
+
+void MainWindow::on_pushButtonSaveSerialNumberMic_clicked()
+{
+    Application->SendMsg(CmdSetMicSerialNumber, MicSerial, int(SerialSize), false);
+    Application->SendMsg(CmdGetMicSerialNumber, nullptr, 0, false);
+}
+
+// ---- Command buttons.
+
+void MainWindow::on_pushButtonLedTest_clicked()
+{
+    Application->SendMsg(CmdLedTest, &LedTestPattern, 1, false);
+}
+
+void MainWindow::on_pushButtonDeleteSamples_clicked()
+{
+    Application->SendMsg(CmdResetSampleCntr, nullptr, 0, false);
+}
+
+// The decoder logs the answers.
+void MainWindow::on_pushButtonCmdDebug_clicked()
+{
+    for (const uint8_t cmd : {CmdGetPreAmpGain, CmdGetMicSens, CmdGetdBAsample, CmdGetdBCsample, CmdGetdBsample})
+        Application->SendMsg(cmd, nullptr, 0, false);
+}
+
+void MainWindow::on_pushButtonZarvoWebsite_clicked()
+{
+    const ServiceSettings settings(ServiceSettings::pathBeside(IniPath));
+    const QUrl url = settings.website();
+    if (!url.isValid() || url.isEmpty()) {
+        qWarning("The maker's web site address in %s is no http or https address; nothing opened",
+                 qPrintable(settings.path()));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}

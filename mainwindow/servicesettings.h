@@ -1,0 +1,53 @@
+#pragma once
+// The configurator's own service settings, in a file of their own beside the INI file: the service
+// access code, kept only as a salted PBKDF2-HMAC-SHA256 hash, and the maker's web address. No
+// widgets, so the set-up tool and the tests use it as the window does.
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+class ServiceSettings {
+public:
+    static constexpr int CodeLength = 12;        // characters, compared case-sensitively
+    static constexpr int SaltSize = 16;
+    static constexpr int HashSize = 32;
+    static constexpr int DefaultIterations = 310000;
+    // Beyond these a stored count is taken as damage: too weak, or an unlock that never ends.
+    static constexpr int MinIterations = 1000;
+    static constexpr int MaxIterations = 10000000;
+
+    static QString fileName() { return QStringLiteral("K7_service.ini"); }
+    static QString defaultWebsite() { return QStringLiteral("https://www.zarvo.nl"); }
+    // The settings file in the directory of the given INI file.
+    static QString pathBeside(const QString& iniPath);
+
+    explicit ServiceSettings(const QString& path) : path_(path) {}
+    const QString& path() const { return path_; }
+
+    // A complete, well-formed hash is stored.
+    bool hasCode() const;
+    // True only for the stored code itself; always false while none is stored.
+    bool verifyCode(const QString& entry) const;
+    // Stores the hash of code with a fresh random salt, keeping the file's other settings. False,
+    // with nothing written, if code is not CodeLength characters; false if the file cannot be written.
+    bool storeCode(const QString& code, int iterations = DefaultIterations) const;
+
+    // The address the web site button opens: the stored one, or the default if none is stored. An
+    // empty QUrl if the stored text is no http or https address.
+    QUrl website() const;
+    // text parsed tolerantly; an empty QUrl unless it names an http or https address with a host.
+    static QUrl websiteFrom(const QString& text);
+
+    static QByteArray hashCode(const QString& code, const QByteArray& salt, int iterations);
+
+private:
+    struct StoredCode {
+        QByteArray salt;
+        QByteArray hash;
+        int iterations = 0;
+    };
+    bool readCode(StoredCode& stored) const;
+
+    QString path_;
+};
