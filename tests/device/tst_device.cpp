@@ -1,0 +1,684 @@
+// The clock, calibration, service mode and identity actions of the window against the simulated
+// unit: the question on a deviating clock, the calibration boxes and the write-back of the
+// result, the service unlock, the serial entries and what each command button sends.
+
+#include "../mainwindow/windowbench.h"
+
+#include "mainwindow/servicesettings.h"
+#include "protocol/bcdtime.h"
+#include "protocol/commands.h"
+#include "support/boxanswerer.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace windowbench;
+using Bytes = std::vector<uint8_t>;
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+const QString Code = QStringLiteral("K7-Service#1");
+const QString ClockText = QStringLiteral(
+    "Deviation of time NLM-K7 more then 10 seconds compared with time of this computer.\n\nDo you want to correct this?");
+const char* const ServiceGroups[] = {"groupBoxDeleteSamples", "groupBoxSerialNumber", "groupBoxPreAmp", "groupBoxMicEq"};
+
+Bytes floatBytes(float v)
+{
+    Bytes b(4);
+    Le::writeF32(b.data(), 0, v);
+    return b;
+}
+
+Bytes clockRecord(const QDateTime& time)
+{
+    Bytes record(TimeDateRecordSize, 0);
+    TimeDateRecord::fromDateTime(record.data(), time);
+    return record;
+}
+
+QString servicePath(Bench& bench)
+{
+    return ServiceSettings::pathBeside(MainWindowProbe::iniPath(*bench.window));
+}
+
+// The user types into a line edit and presses Return. Key events carry the text, so characters
+// beyond ASCII can be typed too.
+void enter(QLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &release);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void invoke(Bench& bench, const char* slot)
+{
+    QVERIFY(QMetaObject::invokeMethod(bench.window.get(), slot));
+}
+
+// What the box shows beyond its title, text and icon, read while it is open.
+struct BoxButtons {
+    QMessageBox::StandardButtons buttons;
+    bool hasDefault = true;
+};
+
+void watchButtons(k7test::BoxAnswerer& boxes, QList<BoxButtons>& seen)
+{
+    boxes.onShown = [&seen](const k7test::BoxAnswerer::Box&) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        seen << BoxButtons{box->standardButtons(), box->defaultButton() != nullptr};
+    };
+}
+
+// A clock reply `seconds` away from the computer's current whole second, decoded at once. False
+// if the computer's second turned meanwhile (or had only just begun): the deviation the window
+// saw is then not the one meant, and the caller tries again.
+bool sendClock(Bench& bench, int seconds)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime whole = before.addMSecs(-before.time().msec());
+    bench.unit().sendMessage(CmdGetTimeDate, clockRecord(whole.addSecs(seconds)));
+    bench.drain();
+    const QDateTime after = QDateTime::currentDateTime();
+    return before.time().msec() > 0 && after.toSecsSinceEpoch() == before.toSecsSinceEpoch();
+}
+
+// The requests a slot queues, each as "command:payload in hex:waited", where waited tells that
+// the request held the queue until its answer: every request is acknowledged at once and
+// answered late, so one that does not wait lets the next out before its answer. Clock polls of
+// the periodic work are left out of the list (the payload of a clock setting reads "clock").
+QStringList queuedBy(Bench& bench, const char* slot, const std::vector<int>& answeredLate)
+{
+    auto& unit = bench.unit();
+    bench.drain();
+    unit.clearRequests();
+    for (int cmd : answeredLate)
+        unit.delayNextReply(uint8_t(cmd), 40);
+    QStringList events;
+    QMetaObject::Connection spy = QObject::connect(bench.app(), &cApplication::MsgReceived,
+                                                   [&events](uint cmd, uint8_t*, uint) {
+                                                       events << QStringLiteral("reply %1").arg(cmd);
+                                                   });
+    invoke(bench, slot);
+    bench.tickAcknowledging(200, &events);
+    QObject::disconnect(spy);
+    bench.drain();
+
+    QStringList out;
+    const auto& requests = unit.requests();
+    for (size_t k = 0; k < requests.size(); ++k) {
+        const int cmd = requests[k].command;
+        if (cmd == CmdGetTimeDate)
+            continue;
+        const QByteArray payload(reinterpret_cast<const char*>(requests[k].payload.data()), int(requests[k].payload.size()));
+        const int reply = int(events.indexOf(QStringLiteral("reply %1").arg(cmd)));
+        // The request after this one, counted from this one's own request event.
+        const int own = int(events.indexOf(QStringLiteral("request %1").arg(cmd)));
+        const int next = k + 1 < requests.size()
+                             ? int(events.indexOf(QStringLiteral("request %1").arg(requests[k + 1].command), own + 1))
+                             : -1;
+        const bool waited = next >= 0 && reply >= 0 && next > reply;
+        out << QStringLiteral("%1:%2:%3")
+                   .arg(cmd)
+                   .arg(cmd == CmdSetTimeDate ? QStringLiteral("clock") : QString::fromLatin1(payload.toHex()))
+                   .arg(waited ? 1 : 0);
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_Device : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void clockQuestion_data();
+    void clockQuestion();
+    void clockQuestionOncePerConnection();
+    void clockDisplay_data();
+    void clockDisplay();
+    void setClockSendsTheComputersTime();
+
+    void calibrationResult_data();
+    void calibrationResult();
+
+    void serviceUnlock_data();
+    void serviceUnlock();
+    void serviceCodeFromTheTool();
+    void toolsRefuseACodeOfAnotherLength();
+
+    void deviceSerialEntry_data();
+    void deviceSerialEntry();
+    void micSerialEntry_data();
+    void micSerialEntry();
+
+    void buttonRequests_data();
+    void buttonRequests();
+    void websiteButton_data();
+    void websiteButton();
+};
+
+void tst_Device::init()
+{
+    QFile::remove(ServiceSettings::pathBeside(iniPath()));
+}
+
+// ---- Clock.
+
+void tst_Device::clockQuestion_data()
+{
+    QTest::addColumn<int>("seconds");   // the unit's whole second from the computer's
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+
+    // A unit second k ahead of the computer's whole second is k - 1 and a fraction ahead: the
+    // whole seconds toward zero are k - 1.
+    QTest::newRow("10 s behind") << -10 << int(QMessageBox::Ok) << 0;
+    QTest::newRow("10 s ahead") << 11 << int(QMessageBox::Ok) << 0;
+    QTest::newRow("11 s behind, Cancel") << -11 << int(QMessageBox::Cancel) << 1;
+    QTest::newRow("11 s ahead, Cancel") << 12 << int(QMessageBox::Cancel) << 1;
+    QTest::newRow("11 s behind, Ok") << -11 << int(QMessageBox::Ok) << 1;
+    QTest::newRow("11 s ahead, Ok") << 12 << int(QMessageBox::Ok) << 1;
+}
+
+void tst_Device::clockQuestion()
+{
+    QFETCH(int, seconds);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+
+    std::unique_ptr<Bench> bench;
+    std::unique_ptr<k7test::BoxAnswerer> boxes;
+    QList<BoxButtons> buttons;
+    for (int attempt = 0;; ++attempt) {
+        QVERIFY(attempt < 5);
+        boxes.reset();
+        bench = std::make_unique<Bench>();
+        bench->connectUnit();
+        bench->unit().clearRequests();
+        boxes = std::make_unique<k7test::BoxAnswerer>();
+        buttons.clear();
+        watchButtons(*boxes, buttons);
+        boxes->answerNextWith(QMessageBox::StandardButton(answer));
+        if (sendClock(*bench, seconds))
+            break;
+    }
+
+    QCOMPARE(boxes->count(), questions);
+    QCOMPARE(MainWindowProbe::clockDeviationHandled(*bench->window), questions == 1);
+    const int sets = countOf(bench->unit(), CmdSetTimeDate);
+    if (questions == 0) {
+        QCOMPARE(sets, 0);
+        return;
+    }
+    const auto& box = boxes->boxes().first();
+    QCOMPARE(box.title, QStringLiteral("Clock deviation"));
+    QCOMPARE(box.text, ClockText);
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(buttons.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(!buttons.first().hasDefault);
+
+    QCOMPARE(sets, answer == QMessageBox::Ok ? 1 : 0);
+    if (answer == QMessageBox::Ok) // the unit now keeps the computer's time
+        QVERIFY(std::abs(bench->unit().clock().secsTo(QDateTime::currentDateTime())) <= 1);
+}
+
+void tst_Device::clockQuestionOncePerConnection()
+{
+    Bench bench;
+    bench.connectUnit();
+    k7test::BoxAnswerer boxes;
+    // Escape (or the close button) is Cancel: the question is answered too.
+    boxes.answerNextWith(QMessageBox::Cancel);
+    sendClock(bench, -30);
+    sendClock(bench, 40);
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(MainWindowProbe::clockDeviationHandled(*bench.window));
+
+    bench.device.unplug();
+    k7test::tickUntil(bench.app(), [&bench] { return !bench.app()->Connected(); }, 10);
+    QVERIFY(!MainWindowProbe::clockDeviationHandled(*bench.window));
+    bench.connectUnit();
+    bench.unit().clearRequests();
+    boxes.answerNextWith(QMessageBox::Ok);
+    sendClock(bench, -30);
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(countOf(bench.unit(), CmdSetTimeDate), 1);
+}
+
+void tst_Device::clockDisplay_data()
+{
+    QTest::addColumn<Bytes>("record");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("questions");
+    // second, minute, hour, day, day of the week, month, year
+    QTest::newRow("valid, far from now") << Bytes{9, 8, 7, 9, 1, 3, 0xEA, 0x07} << "07:08:09" << "09-03-2026" << 1;
+    QTest::newRow("month 13") << Bytes{9, 8, 7, 9, 1, 13, 0xEA, 0x07} << "07:08:09" << "" << 0;
+    QTest::newRow("hour 24") << Bytes{9, 8, 24, 9, 1, 3, 0xEA, 0x07} << "" << "09-03-2026" << 0;
+    QTest::newRow("day 0, second 60") << Bytes{60, 8, 7, 0, 1, 3, 0xEA, 0x07} << "" << "" << 0;
+}
+
+void tst_Device::clockDisplay()
+{
+    QFETCH(Bytes, record);
+    QFETCH(QString, time);
+    QFETCH(QString, date);
+    QFETCH(int, questions);
+
+    Bench bench;
+    bench.connectUnit();
+    bench.drain();
+    QVERIFY(!bench.w<QLineEdit>("lineEditDateValue")->text().isEmpty()); // the unit's own clock
+    k7test::BoxAnswerer boxes;
+    // The fields as this reply left them, before the unit's next answer to the clock poll.
+    QString timeShown, dateShown;
+    connect(bench.app(), &cApplication::MsgReceived, [&](uint cmd, uint8_t* pData, uint size) {
+        if (cmd == CmdGetTimeDate && Bytes(pData, pData + size) == record) {
+            timeShown = bench.w<QLineEdit>("lineEditTimeValue")->text();
+            dateShown = bench.w<QLineEdit>("lineEditDateValue")->text();
+        }
+    });
+    bench.unit().sendMessage(CmdGetTimeDate, record);
+    bench.drain();
+    QCOMPARE(timeShown, time);
+    QCOMPARE(dateShown, date);
+    QCOMPARE(boxes.count(), questions);
+}
+
+void tst_Device::setClockSendsTheComputersTime()
+{
+    Bench bench;
+    bench.connectUnit();
+    bench.unit().setClockOffset(-3600);
+    QCOMPARE(queuedBy(bench, "on_pushButtonRtc_clicked", {CmdSetTimeDate}), QStringList{"31:clock:1"});
+    const auto& requests = bench.unit().requests();
+    const auto set = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.command == CmdSetTimeDate; });
+    QCOMPARE(set->payload.size(), TimeDateRecordSize);
+    const QDateTime sent = TimeDateRecord::toDateTime(set->payload.data());
+    QVERIFY(std::abs(sent.secsTo(QDateTime::currentDateTime())) <= 2);
+    QCOMPARE(int(TimeDateRecord::dayOfWeek(set->payload.data())), sent.date().dayOfWeek());
+    QVERIFY(std::abs(bench.unit().clock().secsTo(QDateTime::currentDateTime())) <= 2);
+}
+
+// ---- Calibration.
+
+void tst_Device::calibrationResult_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("stored");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("pre-amplifier 1.25") << int(CmdCalibratePreAmp) << 1.25f << "Calibration preamplifier succesfull" << true;
+    QTest::newRow("pre-amplifier 0.0") << int(CmdCalibratePreAmp) << 0.0f << "Calibration preamplifier failed" << false;
+    QTest::newRow("pre-amplifier -0.5") << int(CmdCalibratePreAmp) << -0.5f << "Calibration preamplifier failed" << false;
+    QTest::newRow("pre-amplifier NaN") << int(CmdCalibratePreAmp) << nan << "Calibration preamplifier failed" << false;
+    QTest::newRow("pre-amplifier infinite") << int(CmdCalibratePreAmp) << inf << "Calibration preamplifier failed" << false;
+    QTest::newRow("microphone 0.0625 V") << int(CmdCalibrateMicSens) << 0.0625f << "Calibration microphone succesfull" << true;
+    QTest::newRow("microphone 0.0") << int(CmdCalibrateMicSens) << 0.0f << "Calibration microphone failed" << false;
+    QTest::newRow("microphone NaN") << int(CmdCalibrateMicSens) << nan << "Calibration microphone failed" << false;
+}
+
+void tst_Device::calibrationResult()
+{
+    QFETCH(int, command);
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QFETCH(bool, stored);
+
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    const auto before = unit.params();
+    k7test::BoxAnswerer boxes;
+    // The unit's answer alone, so its own record is not changed by a measurement.
+    unit.sendMessage(uint8_t(command), floatBytes(value));
+    bench.drain();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.boxes()[0].title, QStringLiteral("Calibration"));
+    QCOMPARE(boxes.boxes()[0].text, text);
+    QCOMPARE(boxes.boxes()[0].icon, stored ? QMessageBox::Information : QMessageBox::Critical);
+
+    const size_t offset = command == CmdCalibratePreAmp ? K7param::PreAmpGainOffset : K7param::MicSensitivityOffset;
+    const uint8_t* work = MainWindowProbe::paramWork(*bench.window);
+    const uint8_t* shadow = MainWindowProbe::paramShadow(*bench.window);
+    QVERIFY(std::equal(shadow, shadow + K7paramSize, before.begin()));
+    if (stored)
+        QCOMPARE(Le::readF32(work, offset), value);
+    else
+        QVERIFY(std::equal(work, work + K7paramSize, before.begin()));
+
+    unit.clearRequests();
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), stored ? 1 : 0);
+    auto expected = before;
+    if (stored)
+        Le::writeF32(expected.data(), offset, value);
+    QVERIFY(unit.params() == expected);
+}
+
+// ---- Service mode.
+
+void tst_Device::serviceUnlock_data()
+{
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("unlocked");
+    QTest::newRow("the code") << true << Code << true;
+    QTest::newRow("one letter in the other case") << true << "K7-service#1" << false;
+    QTest::newRow("empty entry") << true << "" << false;
+    QTest::newRow("no code set up") << false << Code << false;
+    QTest::newRow("no code set up, empty entry") << false << "" << false;
+}
+
+void tst_Device::serviceUnlock()
+{
+    QFETCH(bool, configured);
+    QFETCH(QString, entry);
+    QFETCH(bool, unlocked);
+
+    Bench bench;
+    if (configured)
+        QVERIFY(ServiceSettings(servicePath(bench)).storeCode(Code, ServiceSettings::MinIterations));
+    bench.connectUnit();
+    for (const char* group : ServiceGroups)
+        QVERIFY(bench.w<QWidget>(group)->isHidden());
+
+    auto* edit = bench.w<QLineEdit>("lineEditService");
+    k7test::LogCapture log;
+    enter(edit, entry);
+    bench.w<QPushButton>("pushButtonServicePassword")->click();
+    QCOMPARE(MainWindowProbe::serviceMode(*bench.window), unlocked);
+    for (const char* group : ServiceGroups)
+        QCOMPARE(bench.w<QWidget>(group)->isHidden(), !unlocked);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(log.contains("Warning: Service mode: no service access code is set up in " + servicePath(bench)), !configured);
+    for (const QString& line : log.lines())
+        QVERIFY2(entry.isEmpty() || !line.contains(entry), qPrintable(line));
+
+    // The stored entry was emptied too: the button alone unlocks nothing, and ends service mode.
+    bench.w<QPushButton>("pushButtonServicePassword")->click();
+    QVERIFY(!MainWindowProbe::serviceMode(*bench.window));
+    for (const char* group : ServiceGroups)
+        QVERIFY(bench.w<QWidget>(group)->isHidden());
+}
+
+// The code written by the set-up tool opens service mode in the window.
+void tst_Device::serviceCodeFromTheTool()
+{
+    QProcess tool;
+    tool.start(QStringLiteral(SERVICE_CODE_TOOL), {QCoreApplication::applicationDirPath()});
+    QVERIFY(tool.waitForStarted());
+    tool.write((Code + "\n").toUtf8());
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(120000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QByteArray output = tool.readAllStandardOutput() + tool.readAllStandardError();
+    QVERIFY(!output.contains(Code.toUtf8()));
+
+    Bench bench;
+    QVERIFY(QFile::exists(servicePath(bench)));
+    bench.connectUnit();
+    enter(bench.w<QLineEdit>("lineEditService"), Code);
+    bench.w<QPushButton>("pushButtonServicePassword")->click();
+    QVERIFY(MainWindowProbe::serviceMode(*bench.window));
+    for (const char* group : ServiceGroups)
+        QVERIFY(!bench.w<QWidget>(group)->isHidden());
+
+    // A disconnection keeps only the delete-samples group of service mode, and disables it.
+    bench.device.unplug();
+    QVERIFY(k7test::tickUntil(bench.app(), [&bench] { return !bench.app()->Connected(); }, 10));
+    QVERIFY(!bench.w<QWidget>("groupBoxDeleteSamples")->isHidden());
+    QVERIFY(!bench.w<QWidget>("groupBoxDeleteSamples")->isEnabled());
+    for (const char* group : {"groupBoxSerialNumber", "groupBoxPreAmp", "groupBoxMicEq"})
+        QVERIFY(bench.w<QWidget>(group)->isHidden());
+}
+
+void tst_Device::toolsRefuseACodeOfAnotherLength()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(ServiceSettings::fileName());
+    for (const QString& program : {QStringLiteral(SERVICE_CODE_TOOL), QStringLiteral(SET_SERVICE_CODE)}) {
+        QProcess process;
+        process.start(program, {target});
+        QVERIFY(process.waitForStarted());
+        process.write("K7-Service#\n"); // 11 characters
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(process.readAllStandardError().contains("must be exactly 12 characters long"), qPrintable(program));
+        QVERIFY(!QFile::exists(target));
+    }
+}
+
+// ---- Serial numbers.
+
+void tst_Device::deviceSerialEntry_data()
+{
+    QTest::addColumn<QString>("before");   // accepted earlier, if not empty
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("123456") << "" << "123456" << true;
+    QTest::newRow("123456 after another") << "654321" << "123456" << true;
+    QTest::newRow("12345") << "654321" << "12345" << false;
+    QTest::newRow("12a456") << "" << "12a456" << false;
+    QTest::newRow("empty") << "654321" << "" << false;
+}
+
+void tst_Device::deviceSerialEntry()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, entry);
+    QFETCH(bool, accepted);
+
+    Bench bench;
+    auto& unit = bench.unit();
+    K7info::setDateStamp(unit.info().data(), BcdDate::encode(QDate(2020, 1, 1)));
+    bench.connectUnit();
+    auto* edit = bench.w<QLineEdit>("lineEditSetSerialNumber");
+    auto* shown = bench.w<QLineEdit>("lineEditSerialNumber");
+    QCOMPARE(shown->text(), QStringLiteral("100123")); // the unit's own
+    if (!before.isEmpty())
+        enter(edit, before);
+    const QString kept = before;
+
+    const QDate today = QDate::currentDate();
+    enter(edit, entry);
+    const QDate after = QDate::currentDate();
+    const uint8_t* buffer = MainWindowProbe::deviceSerial(*bench.window);
+    const QString inBuffer = accepted ? entry : kept;
+    const QByteArray inBytes = inBuffer.toLatin1();
+    Bytes expected(8, 0);
+    std::copy(inBytes.begin(), inBytes.end(), expected.begin());
+    QCOMPARE(Bytes(buffer, buffer + 8), expected);
+    if (accepted) {
+        QCOMPARE(edit->text(), entry);
+        QCOMPARE(shown->text(), QStringLiteral("100123"));
+    } else {
+        QCOMPARE(edit->text(), kept);
+        QCOMPARE(shown->text(), kept);
+    }
+
+    // The date stamp goes with the information record's write-back; the serial only with Save.
+    const uint32_t stamp = K7info::dateStamp(MainWindowProbe::infoWork(*bench.window));
+    if (accepted || !before.isEmpty())
+        QVERIFY(stamp == BcdDate::encode(today) || stamp == BcdDate::encode(after));
+    else
+        QCOMPARE(stamp, BcdDate::encode(QDate(2020, 1, 1)));
+    bench.writeBackPeriod();
+    QCOMPARE(K7info::dateStamp(unit.info().data()), stamp);
+    QCOMPARE(QString::fromStdString(unit.serialNumber), QStringLiteral("100123"));
+}
+
+void tst_Device::micSerialEntry_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("M123") << "" << "M123" << true;
+    QTest::newRow("six characters") << "M777" << "AB-9 x" << true;
+    QTest::newRow("empty") << "M777" << "" << true;
+    QTest::newRow("beyond ASCII") << "M777" << QString::fromUtf8("M\xC3\xA9" "12") << false;
+    QTest::newRow("beyond ASCII, none before") << "" << QString::fromUtf8("\xE2\x82\xAC" "1") << false;
+}
+
+void tst_Device::micSerialEntry()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, entry);
+    QFETCH(bool, accepted);
+
+    Bench bench;
+    K7info::setDateStamp(bench.unit().info().data(), BcdDate::encode(QDate(2020, 1, 1)));
+    bench.connectUnit();
+    auto* edit = bench.w<QLineEdit>("lineEditSetSerialNumberMic");
+    auto* shown = bench.w<QLineEdit>("lineEditSerialNumberMic");
+    if (!before.isEmpty())
+        enter(edit, before);
+    uint8_t* info = MainWindowProbe::infoWork(*bench.window);
+    K7info::setDateStamp(info, BcdDate::encode(QDate(2020, 1, 1)));
+
+    const QDate today = QDate::currentDate();
+    enter(edit, entry);
+    const QDate after = QDate::currentDate();
+    const uint8_t* buffer = MainWindowProbe::micSerial(*bench.window);
+    const QString inBuffer = accepted ? entry : before;
+    const QByteArray inBytes = inBuffer.toLatin1();
+    Bytes expected(8, 0);
+    std::copy(inBytes.begin(), inBytes.end(), expected.begin());
+    QCOMPARE(Bytes(buffer, buffer + 8), expected);
+    const uint32_t stamp = K7info::dateStamp(info);
+    if (accepted) {
+        QCOMPARE(edit->text(), entry);
+        QVERIFY(stamp == BcdDate::encode(today) || stamp == BcdDate::encode(after));
+    } else {
+        QCOMPARE(edit->text(), before);
+        QCOMPARE(shown->text(), before);
+        QCOMPARE(stamp, BcdDate::encode(QDate(2020, 1, 1)));
+    }
+}
+
+// ---- Command buttons.
+
+void tst_Device::buttonRequests_data()
+{
+    QTest::addColumn<QString>("entry");   // into the device serial field, then the mic's
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<int>("boxes");
+
+    QTest::newRow("save device serial") << "123456,M1" << "on_pushButtonSaveSerialNumber_clicked"
+                                        << QStringList{"52:3132333435360000:1", "50::1"} << 0;
+    QTest::newRow("save microphone serial") << "123456,M1" << "on_pushButtonSaveSerialNumberMic_clicked"
+                                            << QStringList{"54:4d31000000000000:0", "53::0"} << 0;
+    QTest::newRow("save device serial, none entered") << "" << "on_pushButtonSaveSerialNumber_clicked"
+                                                      << QStringList{"52:0000000000000000:1", "50::1"} << 0;
+    QTest::newRow("LED test") << "" << "on_pushButtonLedTest_clicked" << QStringList{"41:50:0"} << 0;
+    QTest::newRow("delete samples") << "" << "on_pushButtonDeleteSamples_clicked" << QStringList{"201::0"} << 1;
+    QTest::newRow("pre-amplifier") << "" << "on_pushButtonPreAmp_clicked" << QStringList{"18::1"} << 1;
+    QTest::newRow("microphone sensitivity") << "" << "on_pushButtonMicSensitivity_clicked" << QStringList{"19::1"} << 1;
+    QTest::newRow("debug commands") << "" << "on_pushButtonCmdDebug_clicked"
+                                    << QStringList{"130::0", "131::0", "14::0", "15::0", "16::0"} << 0;
+}
+
+void tst_Device::buttonRequests()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, slot);
+    QFETCH(QStringList, requests);
+    QFETCH(int, boxes);
+
+    Bench bench;
+    bench.connectUnit();
+    if (!entry.isEmpty()) {
+        enter(bench.w<QLineEdit>("lineEditSetSerialNumber"), entry.section(',', 0, 0));
+        enter(bench.w<QLineEdit>("lineEditSetSerialNumberMic"), entry.section(',', 1, 1));
+        bench.writeBackPeriod(); // the date stamp
+    }
+    // The unit measures what it already holds, so no write-back follows a calibration.
+    bench.unit().calibratedPreAmpGain = K7param::preAmpGain(bench.unit().params().data());
+    bench.unit().calibratedMicSensitivity = K7param::micSensitivity(bench.unit().params().data());
+    k7test::BoxAnswerer answerer;
+    std::vector<int> late;
+    for (const QString& r : requests)
+        late.push_back(r.section(':', 0, 0).toInt());
+    QCOMPARE(queuedBy(bench, qPrintable(slot), late), requests);
+    QCOMPARE(answerer.count(), boxes);
+
+    // The unit took the numbers, and the fields show what it answered.
+    if (slot == "on_pushButtonSaveSerialNumber_clicked" && !entry.isEmpty()) {
+        QCOMPARE(QString::fromStdString(bench.unit().serialNumber), QStringLiteral("123456"));
+        QCOMPARE(bench.w<QLineEdit>("lineEditSerialNumber")->text(), QStringLiteral("123456"));
+    }
+    if (slot == "on_pushButtonSaveSerialNumberMic_clicked") {
+        QCOMPARE(QString::fromStdString(bench.unit().micSerialNumber), QStringLiteral("M1"));
+        QCOMPARE(bench.w<QLineEdit>("lineEditSerialNumberMic")->text(), QStringLiteral("M1"));
+    }
+}
+
+// A handler in place of the desktop's browser, so the test sees what would be opened.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+void tst_Device::websiteButton_data()
+{
+    QTest::addColumn<QString>("stored");   // null: no settings file
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("default") << QString() << "https://www.zarvo.nl";
+    QTest::newRow("set up") << "www.example.org/k7" << "http://www.example.org/k7";
+    QTest::newRow("a file") << "file:///etc/passwd" << "";
+    QTest::newRow("a program") << "/usr/bin/xterm" << "";
+}
+
+void tst_Device::websiteButton()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, opened);
+
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+    Bench bench;
+    if (!stored.isNull()) {
+        QSettings settings(servicePath(bench), QSettings::IniFormat);
+        settings.setValue("Maker/WebSite", stored);
+    }
+    k7test::LogCapture log;
+    bench.w<QPushButton>("pushButtonZarvoWebsite")->click();
+    for (const char* scheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+
+    if (opened.isEmpty()) {
+        QVERIFY(catcher.opened.isEmpty());
+        QVERIFY(log.contains("Warning: The maker's web site address in " + servicePath(bench)
+                             + " is no http or https address; nothing opened"));
+    } else {
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(opened)});
+    }
+}
+
+QTEST_MAIN(tst_Device)
+#include "tst_device.moc"

@@ -1,0 +1,220 @@
+// The service settings file without a window: the access code kept only as a salted PBKDF2 hash,
+// the maker's address limited to http and https, and the record fields the device actions fill.
+
+#include "mainwindow/servicesettings.h"
+#include "protocol/bcdtime.h"
+#include "protocol/records.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QPasswordDigestor>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Bytes = std::vector<uint8_t>;
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+const QString Code = QStringLiteral("K7-Service#1");
+}
+
+class tst_ServiceSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void storedCodeIsASaltedHash();
+    void verification_data();
+    void verification();
+    void damagedOrMissingCodeUnlocksNothing_data();
+    void damagedOrMissingCodeUnlocksNothing();
+    void codeOfAnotherLengthIsNotStored();
+    void websiteAddress_data();
+    void websiteAddress();
+    void storedWebsite();
+    void clockRecord_data();
+    void clockRecord();
+    void dateStampBytes();
+};
+
+void tst_ServiceSettings::storedCodeIsASaltedHash()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(ServiceSettings::fileName());
+    QVERIFY(ServiceSettings(path).storeCode(Code, 5000));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    QVERIFY(!raw.contains(Code.toUtf8()));
+    QVERIFY(!raw.contains(Code.toUtf8().toHex()));
+    QVERIFY(!raw.contains(Code.toUtf8().toBase64()));
+
+    // Standard PBKDF2-HMAC-SHA256 over the stored salt and count, so any tool can check it.
+    QByteArray salt, hash;
+    {
+        const QSettings stored(path, QSettings::IniFormat);
+        salt = QByteArray::fromHex(stored.value("ServiceCode/Salt").toByteArray());
+        hash = stored.value("ServiceCode/Hash").toByteArray();
+        QCOMPARE(stored.value("ServiceCode/Iterations").toInt(), 5000);
+    }
+    QCOMPARE(salt.size(), 16);
+    QCOMPARE(hash, QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, Code.toUtf8(), salt, 5000, 32).toHex());
+
+    // A fresh salt each time: the same code never gives the same line twice.
+    QVERIFY(ServiceSettings(path).storeCode(Code, 5000));
+    {
+        const QSettings again(path, QSettings::IniFormat);
+        QVERIFY(QByteArray::fromHex(again.value("ServiceCode/Salt").toByteArray()) != salt);
+        QVERIFY(again.value("ServiceCode/Hash").toByteArray() != hash);
+    }
+    QVERIFY(ServiceSettings(path).verifyCode(Code));
+
+    // The default count is the one the file then states.
+    QVERIFY(ServiceSettings(path).storeCode(Code));
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("ServiceCode/Iterations").toInt(), 310000);
+}
+
+void tst_ServiceSettings::verification_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the code") << Code << true;
+    QTest::newRow("one letter in the other case") << QStringLiteral("k7-Service#1") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("one character short") << Code.left(11) << false;
+    QTest::newRow("one character more") << Code + "1" << false;
+    QTest::newRow("last character differs") << QStringLiteral("K7-Service#2") << false;
+}
+
+void tst_ServiceSettings::verification()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const ServiceSettings settings(dir.filePath(ServiceSettings::fileName()));
+    QVERIFY(settings.storeCode(Code, 2000));
+    QVERIFY(settings.hasCode());
+    QCOMPARE(settings.verifyCode(entry), accepted);
+}
+
+void tst_ServiceSettings::damagedOrMissingCodeUnlocksNothing_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("no file") << QString() << false;
+    QTest::newRow("no code in the file") << QStringLiteral("[Maker]\nWebSite=https://example.org\n") << false;
+    QTest::newRow("code in clear") << QStringLiteral("[ServiceCode]\nHash=K7-Service#1\n") << true;
+    QTest::newRow("short salt") << QStringLiteral("[ServiceCode]\nSalt=00ff\nHash=%1\nIterations=2000\n") << true;
+    QTest::newRow("count too high to wait for")
+        << QStringLiteral("[ServiceCode]\nSalt=%2\nHash=%1\nIterations=2000000000\n") << true;
+}
+
+void tst_ServiceSettings::damagedOrMissingCodeUnlocksNothing()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(ServiceSettings::fileName());
+    if (!content.isNull()) {
+        const QByteArray salt(16, '\x11');
+        const QByteArray hash = ServiceSettings::hashCode(Code, salt, 2000);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.arg(QString::fromLatin1(hash.toHex()), QString::fromLatin1(salt.toHex())).toUtf8());
+    }
+    k7test::LogCapture log;
+    const ServiceSettings settings(path);
+    QVERIFY(!settings.hasCode());
+    QVERIFY(!settings.verifyCode(Code));
+    QVERIFY(!settings.verifyCode(QStringLiteral("K7-Service#1")));
+    QCOMPARE(log.contains(QStringLiteral("Warning: Service settings: the service access code in %1 is damaged").arg(path)),
+             warned);
+}
+
+void tst_ServiceSettings::codeOfAnotherLengthIsNotStored()
+{
+    QTemporaryDir dir;
+    const ServiceSettings settings(dir.filePath(ServiceSettings::fileName()));
+    QVERIFY(!settings.storeCode(QStringLiteral("K7-Service#"), 2000));
+    QVERIFY(!settings.storeCode(QStringLiteral("K7-Service#12"), 2000));
+    QVERIFY(!QFile::exists(settings.path()));
+    // A directory that cannot be made: its place is taken by a file.
+    QFile blocker(dir.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!ServiceSettings(dir.filePath("blocker/K7_service.ini")).storeCode(Code, 2000));
+}
+
+void tst_ServiceSettings::websiteAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("https") << "https://www.zarvo.nl" << "https://www.zarvo.nl";
+    QTest::newRow("http with a path") << "http://example.org/k7?x=1" << "http://example.org/k7?x=1";
+    QTest::newRow("no scheme") << " www.zarvo.nl " << "http://www.zarvo.nl";
+    QTest::newRow("upper-case scheme") << "HTTPS://www.zarvo.nl" << "https://www.zarvo.nl";
+    QTest::newRow("file") << "file:///etc/passwd" << "";
+    QTest::newRow("local path") << "/usr/bin/xterm" << "";
+    QTest::newRow("javascript") << "javascript:alert(1)" << "";
+    QTest::newRow("ftp") << "ftp://example.org" << "";
+    QTest::newRow("no host") << "http://" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_ServiceSettings::websiteAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    QCOMPARE(ServiceSettings::websiteFrom(text).toString(), opened);
+}
+
+void tst_ServiceSettings::storedWebsite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(ServiceSettings::fileName());
+    QCOMPARE(ServiceSettings(path).website().toString(), QStringLiteral("https://www.zarvo.nl"));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("Maker/WebSite", "https://example.org/k7");
+    }
+    // Storing a code keeps the address.
+    QVERIFY(ServiceSettings(path).storeCode(Code, 2000));
+    QCOMPARE(ServiceSettings(path).website().toString(), QStringLiteral("https://example.org/k7"));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("Maker/WebSite", "file:///etc/passwd");
+    }
+    QVERIFY(ServiceSettings(path).website().isEmpty());
+}
+
+void tst_ServiceSettings::clockRecord_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<Bytes>("bytes");
+    QTest::newRow("Sunday 8 March 2026")
+        << QDateTime(QDate(2026, 3, 8), QTime(13, 14, 15)) << Bytes{15, 14, 13, 8, 7, 3, 0xEA, 0x07};
+    QTest::newRow("Monday 1 January 2024")
+        << QDateTime(QDate(2024, 1, 1), QTime(0, 0, 59)) << Bytes{59, 0, 0, 1, 1, 1, 0xE8, 0x07};
+}
+
+void tst_ServiceSettings::clockRecord()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(Bytes, bytes);
+    Bytes record(TimeDateRecordSize, 0xFF);
+    TimeDateRecord::fromDateTime(record.data(), time);
+    QCOMPARE(record, bytes);
+}
+
+void tst_ServiceSettings::dateStampBytes()
+{
+    uint8_t info[K7infoSize] = {};
+    K7info::setDateStamp(info, BcdDate::encode(QDate(2026, 3, 9)));
+    QCOMPARE(Bytes(info + 4, info + 8), Bytes({0x09, 0x03, 0x26, 0x00}));
+    K7info::setDateStamp(info, BcdDate::encode(QDate(2031, 12, 31)));
+    QCOMPARE(Bytes(info + 4, info + 8), Bytes({0x31, 0x12, 0x31, 0x00}));
+}
+
+QTEST_GUILESS_MAIN(tst_ServiceSettings)
+#include "tst_servicesettings.moc"
