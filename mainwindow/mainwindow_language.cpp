@@ -2,8 +2,11 @@
 // users who never see the list (it is shown only with "-debug").
 #include "mainwindow/mainwindow.h"
 
+#include "widgets/uicontrols.h"
+
 #include "ui_mainwindow.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
@@ -65,12 +68,56 @@ void MainWindow::WriteIniSettings()
 
 void MainWindow::LanguageChanged(int index)
 {
-    // The switch itself (translation, locale, re-texted combo boxes) is still to come.
-    Q_UNUSED(index);
+    const QString path = ui->comboBoxLanguage->itemData(index).toString();
+    // A file that does not load leaves the translator empty, so the English texts show.
+    Translator.load(path);
+    QCoreApplication::installTranslator(&Translator);
+
+    const Language& row = languages[index >= 0 && index < LanguageCount - 1 ? index : LanguageCount - 1];
+    Locale = QLocale(row.language, row.country);
+    QLocale::setDefault(Locale);
+
+    // At start the combo boxes are still empty and these change nothing; the control set-up then
+    // fills them in the new language.
+    UIControls::RetranslateResponseCombo(ui->comboBoxResponse_1);
+    UIControls::RetranslateResponseCombo(ui->comboBoxResponse_2);
+    UIControls::RetranslateResponseCombo(ui->comboBoxResponse_3);
+    UIControls::RetranslateFilterCombo(ui->comboFilter_1);
+    UIControls::RetranslateFilterCombo(ui->comboFilter_2);
+    UIControls::RetranslateFilterCombo(ui->comboFilter_3);
+    UIControls::RetranslateEnabledCombo(ui->comboBoxDST);
+    UIControls::RetranslateTimeSlotCombo(ui->comboBoxSelectTimeSlot);
+    UIControls::RetranslateDisplayCombo(ui->comboBoxSanction);
+    UIControls::RetranslateTheaterCombo(ui->comboBoxTheaterMode);
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
-    // The re-translation of the form on QEvent::LanguageChange is still to come.
+    if (event->type() == QEvent::LanguageChange) {
+        // Puts the form texts back, the range labels and the connection text included.
+        ui->retranslateUi(this);
+        ui->dateEditSampleDate->setLocale(Locale);
+        on_dateEditSampleDate_userDateChanged(ui->dateEditSampleDate->date());
+        ui->customPlot->setLocale(Locale);
+
+        // The Leq labels are left to the next Leq refresh, which knows the response.
+        const QString sec = tr("sec");
+        const QString plus = QStringLiteral("+");
+        const QString dB = QStringLiteral("dB");
+        UIControls::SetRangeLabels(ui->labelMaxSanctionTime, ui->labelMinSanctionTime, 360, 1, QString(), sec);
+        UIControls::SetRangeLabels(ui->labelMaxSanctionDelay, ui->labelMinSanctionDelay, 360, 1, QString(), sec);
+        UIControls::SetRangeLabels(ui->labelMaxMicrophoneCorrection, ui->labelMinMicrophoneCorrection, 12, -12,
+                                   plus, dB);
+        UIControls::SetRangeLabels(ui->labelBrightnessMax, ui->labelBrightnessMin, 100, 10, QString(),
+                                   QStringLiteral("%"));
+        UIControls::SetGrYeRangeLabels(ui->labelMaxGrYe_1, ui->labelMinGrYe_1, 110, 30, plus, dB);
+        UIControls::SetYeRdRangeLabels(ui->labelMaxYeRd_1, ui->labelMinYeRd_1, 130, 70, plus, dB);
+        UIControls::SetGrYeRangeLabels(ui->labelMaxGrYe_2, ui->labelMinGrYe_2, 110, 30, plus, dB);
+        UIControls::SetYeRdRangeLabels(ui->labelMaxYeRd_2, ui->labelMinYeRd_2, 130, 70, plus, dB);
+        UIControls::SetGrYeRangeLabels(ui->labelMaxGrYe_3, ui->labelMinGrYe_3, 110, 30, plus, dB);
+        UIControls::SetYeRdRangeLabels(ui->labelMaxYeRd_3, ui->labelMinYeRd_3, 130, 70, plus, dB);
+        UIControls::SetGrYeRangeLabels(ui->labelMaxGrYe_4, ui->labelMinGrYe_4, 110, 30, plus, dB);
+        UIControls::SetYeRdRangeLabels(ui->labelMaxYeRd_4, ui->labelMinYeRd_4, 130, 70, plus, dB);
+    }
     QMainWindow::changeEvent(event);
 }
