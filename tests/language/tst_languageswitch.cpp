@@ -1,0 +1,264 @@
+// The language switch as a user sees it: the INI file at start and exit, the combo items, the
+// form texts once the language change has been delivered, the date picker's names, the range
+// labels, and the history asked for again only while a unit is connected.
+
+#include "languagebench.h"
+
+#include "protocol/commands.h"
+#include "widgets/checkboxst.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+
+using namespace windowbench;
+using namespace languagebench;
+
+namespace {
+
+const QStringList DutchDays = {"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"};
+const QStringList GermanDays = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+
+void choose(Bench& bench, int index)
+{
+    bench.w<QComboBox>("comboBoxLanguage")->setCurrentIndex(index);
+    deliverLanguageChange();
+}
+
+bool showsOneOf(const QString& text, const QStringList& words)
+{
+    for (const QString& w : words)
+        if (text.contains(w))
+            return true;
+    return false;
+}
+
+QString comboText(Bench& bench, const char* name, int row)
+{
+    return bench.w<QComboBox>(name)->itemText(row);
+}
+
+} // namespace
+
+class tst_LanguageSwitch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noIniStartsInEnglishAndStoresIt();
+    void storedDutchStartsInDutch();
+    void germanKeepsEnglishTextsWithGermanNames();
+    void englishAfterDutchReturnsToEnglish();
+    void rangeLabelsAfterSwitch_data();
+    void rangeLabelsAfterSwitch();
+    void historyAskedAgainOnlyWhileConnected_data();
+    void historyAskedAgainOnlyWhileConnected();
+    void choosingCurrentEntryDoesNothing();
+};
+
+void tst_LanguageSwitch::noIniStartsInEnglishAndStoresIt()
+{
+    {
+        Bench bench; // starts without an INI file
+        deliverLanguageChange();
+        QCOMPARE(bench.w<QComboBox>("comboBoxLanguage")->currentText(), QStringLiteral("Englisch"));
+        QCOMPARE(MainWindowProbe::locale(*bench.window), QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QCOMPARE(QLocale().name(), QStringLiteral("en_GB"));
+        QCOMPARE(bench.w<QPushButton>("pushButtonConfiguration")->text(), QStringLiteral("Configuration"));
+        QCOMPARE(comboText(bench, "comboBoxResponse_1", 0), QStringLiteral("Slow"));
+        QVERIFY(!QFile::exists(iniPath()));
+        bench.window.reset();
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.allKeys(), QStringList{"language"});
+        QCOMPARE(ini.value("language").toString(), QStringLiteral("0"));
+    }
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().simplified(), QByteArray("[General] language=0"));
+}
+
+void tst_LanguageSwitch::storedDutchStartsInDutch()
+{
+    Bench bench;
+    restartWith(bench, "[General]\nlanguage=1\n");
+    QCOMPARE(bench.w<QComboBox>("comboBoxLanguage")->currentText(), QStringLiteral("Nederlands"));
+    QCOMPARE(QLocale().name(), QStringLiteral("nl_NL"));
+
+    // Filled after the translation was installed.
+    QCOMPARE(comboText(bench, "comboBoxResponse_3", 0), QStringLiteral("Traag"));
+    QCOMPARE(comboText(bench, "comboBoxResponse_3", 2), QStringLiteral("Leq sec"));
+    QCOMPARE(comboText(bench, "comboFilter_2", 2), QStringLiteral("Ongewogen"));
+    QCOMPARE(comboText(bench, "comboBoxDST", 0), QStringLiteral("Ingeschakeld"));
+    QCOMPARE(comboText(bench, "comboBoxSelectTimeSlot", 1), QStringLiteral("Tijdvak 2"));
+    QCOMPARE(comboText(bench, "comboBoxSanction", 3), QStringLiteral("Uitgeschakeld"));
+    QCOMPARE(comboText(bench, "comboBoxTheaterMode", 2), QStringLiteral("Rood Display"));
+    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgAweighted")->text(), QStringLiteral("Gemiddelde A-gewogen - dB(A)"));
+
+    // The form keeps its English texts until the event loop delivers the change.
+    QCOMPARE(bench.w<QPushButton>("pushButtonConfiguration")->text(), QStringLiteral("Configuration"));
+    deliverLanguageChange();
+    QCOMPARE(bench.w<QPushButton>("pushButtonConfiguration")->text(), QStringLiteral("Configuratie"));
+    QCOMPARE(bench.w<QPushButton>("pushButtonUpdateFirmware")->text(), QStringLiteral("Bijwerken"));
+    QCOMPARE(bench.w<QGroupBox>("groupBoxFirmware")->title(), QStringLiteral("Firmware"));
+    QCOMPARE(bench.w<QLabel>("labelDay_3")->text(), QStringLiteral("Woensdag"));
+    QCOMPARE(bench.w<QLabel>("labelConnectText")->text(), QStringLiteral("NLM-K7 ????"));
+    QVERIFY2(showsOneOf(bench.w<QDateEdit>("dateEditSampleDate")->text(), DutchDays),
+             qPrintable(bench.w<QDateEdit>("dateEditSampleDate")->text()));
+
+    bench.window.reset();
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("language").toInt(), 1);
+}
+
+void tst_LanguageSwitch::germanKeepsEnglishTextsWithGermanNames()
+{
+    Bench bench;
+    deliverLanguageChange();
+    choose(bench, 2);
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    QCOMPARE(bench.w<QPushButton>("pushButtonConfiguration")->text(), QStringLiteral("Configuration"));
+    QCOMPARE(comboText(bench, "comboBoxTheaterMode", 1), QStringLiteral("Orange Display"));
+    const QString shown = bench.w<QDateEdit>("dateEditSampleDate")->text();
+    QVERIFY2(showsOneOf(shown, GermanDays), qPrintable(shown));
+
+    bench.window.reset();
+    QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("language").toInt(), 2);
+}
+
+void tst_LanguageSwitch::englishAfterDutchReturnsToEnglish()
+{
+    Bench bench;
+    restartWith(bench, "[General]\nlanguage=1\n");
+    deliverLanguageChange();
+    QComboBox* response = bench.w<QComboBox>("comboBoxResponse_1");
+    response->setCurrentIndex(3);
+    QSignalSpy responseChanges(response, SIGNAL(currentIndexChanged(int)));
+
+    choose(bench, 0);
+    QCOMPARE(QLocale().name(), QStringLiteral("en_GB"));
+    QCOMPARE(MainWindowProbe::locale(*bench.window), QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QCOMPARE(bench.w<QPushButton>("pushButtonConfiguration")->text(), QStringLiteral("Configuration"));
+    QCOMPARE(bench.w<QLabel>("labelDay_3")->text(), QStringLiteral("Wednesday"));
+    QCOMPARE(comboText(bench, "comboBoxResponse_1", 0), QStringLiteral("Slow"));
+    QCOMPARE(comboText(bench, "comboFilter_1", 0), QStringLiteral("A-weighted"));
+    QCOMPARE(comboText(bench, "comboBoxDST", 1), QStringLiteral("Disabled"));
+    QCOMPARE(comboText(bench, "comboBoxSelectTimeSlot", 2), QStringLiteral("Time Slot 3"));
+    QCOMPARE(comboText(bench, "comboBoxSanction", 0), QStringLiteral("Display 1"));
+    QCOMPARE(comboText(bench, "comboBoxTheaterMode", 1), QStringLiteral("Orange Display"));
+    // Re-texted in place: the user's choice and its code stay.
+    QCOMPARE(response->currentIndex(), 3);
+    QCOMPARE(response->currentText(), QStringLiteral("Leq min"));
+    QCOMPARE(responseChanges.count(), 0);
+    // Named once at start; not form texts.
+    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgCweighted")->text(), QStringLiteral("Gemiddelde C-gewogen - dB(C)"));
+}
+
+void tst_LanguageSwitch::rangeLabelsAfterSwitch_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("seconds");
+    QTest::newRow("Nederlands") << 1 << "sec";
+    QTest::newRow("Deutsch") << 2 << "sec";
+}
+
+void tst_LanguageSwitch::rangeLabelsAfterSwitch()
+{
+    QFETCH(int, language);
+    QFETCH(QString, seconds);
+    Bench bench;
+    uint8_t* p = bench.unit().params().data();
+    K7param::setResponse(p, 0, ResponseMode::LeqSeconds);
+    K7param::setLeqTime(p, 0, 30);
+    bench.connectUnit();
+    QCOMPARE(bench.w<QLabel>("labelMaxLeq_1")->text(), QStringLiteral("60sec"));
+
+    choose(bench, language);
+    const auto label = [&bench](const char* name) { return bench.w<QLabel>(name)->text(); };
+    QCOMPARE(label("labelMinSanctionTime"), "1" + seconds);
+    QCOMPARE(label("labelMaxSanctionTime"), "360" + seconds);
+    QCOMPARE(label("labelMinSanctionDelay"), "1" + seconds);
+    QCOMPARE(label("labelMaxSanctionDelay"), "360" + seconds);
+    QCOMPARE(label("labelMinMicrophoneCorrection"), QStringLiteral("-12dB"));
+    QCOMPARE(label("labelMaxMicrophoneCorrection"), QStringLiteral("+12dB"));
+    QCOMPARE(label("labelBrightnessMin"), QStringLiteral("10%"));
+    QCOMPARE(label("labelBrightnessMax"), QStringLiteral("100%"));
+    for (const char* pair : {"_1", "_2", "_3", "_4"}) {
+        QCOMPARE(label(qPrintable(QStringLiteral("labelMinGrYe") + pair)), QStringLiteral("+30dB"));
+        QCOMPARE(label(qPrintable(QStringLiteral("labelMaxGrYe") + pair)), QStringLiteral("+110dB"));
+        QCOMPARE(label(qPrintable(QStringLiteral("labelMinYeRd") + pair)), QStringLiteral("+70dB"));
+        QCOMPARE(label(qPrintable(QStringLiteral("labelMaxYeRd") + pair)), QStringLiteral("+130dB"));
+    }
+    // Left to the next Leq refresh, which knows the response: the form texts until then.
+    QCOMPARE(label("labelMinLeq_1"), QStringLiteral("1min"));
+    QCOMPARE(label("labelMaxLeq_1"), QStringLiteral("60min"));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->suffix(), QStringLiteral("min"));
+}
+
+void tst_LanguageSwitch::historyAskedAgainOnlyWhileConnected_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("daysBack");
+    QTest::newRow("no unit") << false << 0;
+    QTest::newRow("today") << true << 0;
+    QTest::newRow("another day") << true << 3;
+}
+
+void tst_LanguageSwitch::historyAskedAgainOnlyWhileConnected()
+{
+    QFETCH(bool, connected);
+    QFETCH(int, daysBack);
+    Bench bench;
+    if (connected)
+        bench.connectUnit();
+    const QDate day = QDate::currentDate().addDays(-daysBack);
+    bench.w<QDateEdit>("dateEditSampleDate")->setDate(day);
+    bench.drain();
+    bench.w<QPushButton>("pushButtonExportGraph")->setEnabled(true);
+    bench.w<QAbstractButton>("pushButtonLive")->click(); // the history page need not be shown
+    bench.unit().clearRequests();
+
+    choose(bench, 1);
+    bench.drain();
+    QVERIFY(!bench.w<QPushButton>("pushButtonExportGraph")->isEnabled());
+    if (!connected) {
+        QVERIFY(bench.unit().requests().empty());
+        return;
+    }
+    // The periodic work may ask for other things meanwhile; the history is asked for once.
+    std::vector<sim::AppUnit::Request> history;
+    for (const auto& r : bench.unit().requests())
+        if (r.command == CmdGetSampleToDay || r.command == CmdGetSampleFile)
+            history.push_back(r);
+    QCOMPARE(history.size(), size_t(1));
+    const sim::AppUnit::Request& request = history.front();
+    if (daysBack == 0) {
+        QCOMPARE(int(request.command), int(CmdGetSampleToDay));
+        QVERIFY(request.payload.empty());
+    } else {
+        QCOMPARE(int(request.command), int(CmdGetSampleFile));
+        const QByteArray name("Samples_" + day.toString("ddMMyy").toLatin1() + ".spl");
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(request.payload.data()), int(request.payload.size())), name);
+    }
+}
+
+void tst_LanguageSwitch::choosingCurrentEntryDoesNothing()
+{
+    Bench bench;
+    restartWith(bench, "[General]\nlanguage=1\n");
+    bench.connectUnit();
+    deliverLanguageChange();
+    bench.drain();
+    bench.unit().clearRequests();
+    bench.w<QLabel>("labelMinGrYe_2")->setText("+35dB"); // would be written again by a change
+
+    choose(bench, 1);
+    bench.drain();
+    QCOMPARE(bench.w<QLabel>("labelMinGrYe_2")->text(), QStringLiteral("+35dB"));
+    QCOMPARE(countOf(bench.unit(), CmdGetSampleToDay), 0);
+    QCOMPARE(bench.w<QPushButton>("pushButtonConfiguration")->text(), QStringLiteral("Configuratie"));
+}
+
+QTEST_MAIN(tst_LanguageSwitch)
+#include "tst_languageswitch.moc"
