@@ -1,0 +1,364 @@
+// The firmware group of the system page against the simulated unit: the file dialog, the start of
+// an update from either mode of the unit and its run to the new application, the warnings for a
+// missing or refused file and for no unit, and the restart button.
+
+#include "../mainwindow/windowbench.h"
+
+#include "intelhex/hexwriter.h"
+#include "link/bootloadercommands.h"
+#include "protocol/commands.h"
+#include "support/boxanswerer.h"
+#include "support/filedialoganswerer.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace windowbench;
+namespace bc = BootloaderCommand;
+
+namespace {
+
+constexpr uint32_t ImageBase = 0x08000000;
+constexpr int ImageSize = 0xE0000;
+
+const QString NoFileText =
+    QStringLiteral("WARNING - No firmware file loaded\n\nMake sure to select a firmware file (*.hex) first.");
+const QString NoUnitText = QStringLiteral(
+    "WARNING - No NLM-K7 connected\n\nUpdate is cancelled make sure to connect a NLM-K7 display first.");
+const QString NewVersion = QStringLiteral("1.03 build at: 08/03/2022");
+
+// A box as the user meets it, buttons included.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Records every box with its buttons while it is still open.
+class BoxWatch {
+public:
+    BoxWatch()
+    {
+        answerer.onShown = [this](const k7test::BoxAnswerer::Box& b) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            seen << SeenBox{b.title, b.text, b.icon, box ? box->standardButtons() : QMessageBox::NoButton};
+        };
+    }
+    k7test::BoxAnswerer answerer;
+    QList<SeenBox> seen;
+};
+
+// The version record of the file's application: 1.03 of 8 March 2022.
+QByteArray firmwareWithVersion()
+{
+    QByteArray image = hexwriter::firmware(0x08000189, ImageSize);
+    uint8_t record[FirmwareInfoSize] = {};
+    FirmwareInfo::setIdentification(record, "K7");
+    FirmwareInfo::setBuildDate(record, FirmwareInfo::packBuildDate(8, 3, 2022));
+    FirmwareInfo::setVersion(record, 0x0103);
+    image.replace(int(sim::BootUnit::AppInfoOffset), int(FirmwareInfoSize),
+                  QByteArray(reinterpret_cast<const char*>(record), int(FirmwareInfoSize)));
+    return image;
+}
+
+uint32_t flashWord(const sim::BootUnit::Flash& flash, uint32_t offset)
+{
+    return uint32_t(flash[offset]) | uint32_t(flash[offset + 1]) << 8 | uint32_t(flash[offset + 2]) << 16
+           | uint32_t(flash[offset + 3]) << 24;
+}
+
+// Without a unit the firmware group is disabled and a click does nothing; the slot is reached as
+// the button's click would reach it in the moment the unit goes.
+void pressDirectly(Bench& bench, const char* slot)
+{
+    QVERIFY(QMetaObject::invokeMethod(bench.window.get(), slot));
+}
+
+} // namespace
+
+class tst_FirmwareActions : public QObject {
+    Q_OBJECT
+
+private:
+    QString writeFile(const QString& name, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    void chooseFile(Bench& bench, const QString& path) { bench.w<QLineEdit>("lineEditHexFileName")->setText(path); }
+
+    QTemporaryDir m_dir;
+    QByteArray m_image;
+    QString m_firmware;
+
+private slots:
+    void initTestCase();
+    void fileDialog();
+    void refusedFile_data();
+    void refusedFile();
+    void noUnit();
+    void updateFromApplicationMode();
+    void bootloaderModePreferred();
+    void reboot_data();
+    void reboot();
+};
+
+void tst_FirmwareActions::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_image = firmwareWithVersion();
+    m_firmware = writeFile("firmware.hex", hexwriter::imageToHex(ImageBase, m_image));
+}
+
+void tst_FirmwareActions::fileDialog()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto* field = bench.w<QLineEdit>("lineEditHexFileName");
+    auto* load = bench.w<QPushButton>("pushButtonLoadHexFile");
+    QVERIFY(load->isEnabled());
+    k7test::FileDialogAnswerer dialogs;
+
+    dialogs.answerNextWith(m_firmware);
+    load->click();
+    QCOMPARE(dialogs.count(), 1);
+    const auto& d = dialogs.dialogs()[0];
+    QCOMPARE(d.caption, QStringLiteral("Open Hex File"));
+    QCOMPARE(d.nameFilters, QStringList({"Hex file (*.hex)", "All Files (*)"}));
+    QCOMPARE(d.acceptMode, QFileDialog::AcceptOpen);
+    // "*.hex" is no folder: the dialog opens in the working folder.
+    QCOMPARE(d.directory, QDir::currentPath());
+    QCOMPARE(field->text(), m_firmware);
+
+    // Cancelled: the field is emptied, and Update then asks for a file first.
+    load->click();
+    QCOMPARE(dialogs.count(), 2);
+    QCOMPARE(field->text(), QString());
+
+    BoxWatch boxes;
+    bench.unit().clearRequests();
+    bench.w<QPushButton>("pushButtonUpdateFirmware")->click();
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Caution"));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.seen[0].text, NoFileText);
+    QCOMPARE(boxes.seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    bench.tick(10);
+    QCOMPARE(countOf(bench.unit(), CmdStartBootloader), 0);
+    QVERIFY(!bench.boot()->UpdateRunning());
+    QVERIFY(bench.w<QGroupBox>("groupBoxFirmware")->isEnabled());
+}
+
+void tst_FirmwareActions::refusedFile_data()
+{
+    QTest::addColumn<QByteArray>("text");   // empty: no such file
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray full = hexwriter::imageToHex(ImageBase, m_image);
+    QList<QByteArray> lines = full.split('\n');
+    lines[1000 - 1][20] = 'x';
+    const QByteArray eof = hexwriter::record(0x01, 0, QByteArray()) + "\n";
+    const QByteArray outside = QByteArray(full).replace(
+        eof, hexwriter::record(0x04, 0, hexwriter::be16(0x080E)) + "\n" + hexwriter::record(0x00, 0, "K7") + "\n"
+                 + eof);
+
+    QTest::newRow("no such file") << QByteArray() << "The file could not be opened.";
+    QTest::newRow("damaged record") << lines.join('\n') << "The file is damaged: line 1000 is no valid HEX record.";
+    QTest::newRow("cut short") << full.left(full.lastIndexOf(":0400000508"))
+                               << "The file has no end record; it may have been cut short.";
+    QTest::newRow("only an end record") << eof << "The file holds no firmware data.";
+    QTest::newRow("too short")
+        << hexwriter::imageToHex(ImageBase, m_image.left(0x80000))
+        << "The firmware in the file is incomplete: it does not fill the application area of the unit.";
+    QTest::newRow("data in the bootloader's sector")
+        << outside << "The file holds data at address 0x080E0000, outside the application area of the unit.";
+}
+
+void tst_FirmwareActions::refusedFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    Bench bench;
+    bench.connectUnit();
+    chooseFile(bench, text.isEmpty() ? m_dir.filePath("missing.hex") : writeFile("refused.hex", text));
+    bench.unit().clearRequests();
+    BoxWatch boxes;
+
+    bench.w<QPushButton>("pushButtonUpdateFirmware")->click();
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Caution"));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+    // The usual warning first, then what is wrong with the file itself.
+    QCOMPARE(boxes.seen[0].text, NoFileText + "\n\n" + reason);
+
+    // Nothing restarts the unit, nothing is locked.
+    bench.tick(10);
+    QCOMPARE(countOf(bench.unit(), CmdStartBootloader), 0);
+    QVERIFY(bench.device.inApplication());
+    QVERIFY(!bench.boot()->UpdateRunning());
+    QVERIFY(bench.w<QGroupBox>("groupBoxFirmware")->isEnabled());
+}
+
+void tst_FirmwareActions::noUnit()
+{
+    Bench bench;
+    chooseFile(bench, m_firmware);
+    QVERIFY(!bench.w<QGroupBox>("groupBoxFirmware")->isEnabled());
+    BoxWatch boxes;
+    k7test::LogCapture log;
+
+    pressDirectly(bench, "on_pushButtonUpdateFirmware_clicked");
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Caution"));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.seen[0].text, NoUnitText);
+    QCOMPARE(boxes.seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // The file was read and prepared all the same.
+    QVERIFY(log.contains("Debug: OpenFile->filename:  \"" + m_firmware + "\""));
+    QVERIFY(!bench.boot()->UpdateRunning());
+}
+
+void tst_FirmwareActions::updateFromApplicationMode()
+{
+    Bench bench;
+    bench.connectUnit();
+    sim::Unit& unit = bench.device;
+    auto* group = bench.w<QGroupBox>("groupBoxFirmware");
+    auto* progress = bench.w<QProgressBar>("progressBarFirmwareUpdate");
+    int highest = 0;
+    connect(progress, &QProgressBar::valueChanged, this, [&](int v) { highest = qMax(highest, v); });
+    chooseFile(bench, m_firmware);
+    unit.app().clearRequests();
+    BoxWatch boxes;
+
+    bench.w<QPushButton>("pushButtonUpdateFirmware")->click();
+    QCOMPARE(boxes.seen.size(), 0);
+    QVERIFY(!group->isEnabled());
+    QVERIFY(bench.boot()->UpdateRunning());
+
+    // The restart into the bootloader, then the bootloader link takes over.
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return unit.inBootloader(); }, 20));
+    QCOMPARE(commands(unit.app()), std::vector<int>{CmdStartBootloader});
+    QVERIFY(unit.app().requests()[0].payload.empty());
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 5));
+    QVERIFY(k7test::tickUntil(bench.boot(), [&] { return bench.boot()->Connected(); }, 3));
+    QVERIFY(!group->isEnabled());
+
+    const auto writing = [&] {
+        const auto codes = unit.boot().commandCodes();
+        return std::count(codes.begin(), codes.end(), bc::cmdWRITE) == 10;
+    };
+    QVERIFY(k7test::tickUntil(bench.boot(), writing, 500));
+    QVERIFY(!group->isEnabled());
+    QVERIFY(progress->value() > 0);
+
+    QVERIFY(k7test::tickUntil(bench.boot(), [&] { return !boxes.seen.isEmpty(); }, 2000));
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Update finised"));
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update succesfull, new application is started...."));
+    QVERIFY(group->isEnabled());
+    QCOMPARE(progress->value(), 0);
+    QCOMPARE(highest, 100);
+    QCOMPARE(bench.w<QLineEdit>("lineEditAppValue")->text(), NewVersion);
+
+    // The unit's flash: the file's application behind the vector table that enters the
+    // bootloader, and a checksum word that matches it.
+    const auto& flash = unit.flash();
+    QCOMPARE(flashWord(flash, 0), 0x2002FFFCu);
+    QCOMPARE(flashWord(flash, 4), 0x000E0001u);
+    QVERIFY(std::equal(flash.begin() + 8, flash.begin() + 0xDFFD8,
+                       reinterpret_cast<const uint8_t*>(m_image.constData()) + 8));
+    QCOMPARE(flashWord(flash, 0xDFFFC), unit.boot().applicationChecksum());
+
+    // The new application runs, and the window meets it again.
+    QVERIFY(unit.inApplication());
+    QVERIFY(k7test::tickUntil(bench.boot(), [&] { return !bench.boot()->Connected(); }, 3));
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 5));
+    bench.drain(10);
+    QVERIFY(group->isEnabled());
+    QCOMPARE(bench.w<QLineEdit>("lineEditAppValue")->text(), NewVersion);
+}
+
+void tst_FirmwareActions::bootloaderModePreferred()
+{
+    Bench bench;
+    bench.connectUnit();
+    sim::Unit second(L"K7SIM0002");
+    second.plugBootloader();
+    QVERIFY(k7test::tickUntil(bench.boot(), [&] { return bench.boot()->Connected(); }, 3));
+    QVERIFY(bench.app()->Connected());
+    chooseFile(bench, m_firmware);
+    bench.unit().clearRequests();
+    BoxWatch boxes;
+
+    bench.w<QPushButton>("pushButtonUpdateFirmware")->click();
+    QCOMPARE(boxes.seen.size(), 0);
+    QVERIFY(!bench.w<QGroupBox>("groupBoxFirmware")->isEnabled());
+    bench.tick(10);
+    QCOMPARE(countOf(bench.unit(), CmdStartBootloader), 0);
+    QVERIFY(bench.device.inApplication());
+    k7test::tick(bench.boot());
+    QVERIFY(!second.boot().commands().empty());
+    QCOMPARE(second.boot().commands().front().code, uint8_t(bc::cmdINFO_BOOT));
+}
+
+void tst_FirmwareActions::reboot_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("application") << "application";
+    QTest::newRow("bootloader") << "bootloader";
+    QTest::newRow("no unit") << "none";
+}
+
+void tst_FirmwareActions::reboot()
+{
+    QFETCH(QString, mode);
+    Bench bench;
+    sim::Unit& unit = bench.device;
+    if (mode == "application") {
+        bench.connectUnit();
+        unit.app().clearRequests();
+    } else if (mode == "bootloader") {
+        unit.plugBootloader();
+        QVERIFY(k7test::tickUntil(bench.boot(), [&] { return bench.boot()->Connected(); }, 3));
+    }
+    unit.app().clearWritten();
+    unit.boot().clearWritten();
+    BoxWatch boxes;
+
+    if (mode == "none")
+        pressDirectly(bench, "on_pusbhButtonReboot_clicked");
+    else
+        bench.w<QPushButton>("pusbhButtonReboot")->click();
+    bench.tick(5);
+    QCOMPARE(boxes.seen.size(), 0);
+
+    if (mode == "application") {
+        // The unit restarts and is met again: its connect requests follow.
+        QCOMPARE(countOf(unit.app(), CmdReboot), 1);
+        QCOMPARE(int(unit.app().requests()[0].command), int(CmdReboot));
+        QVERIFY(unit.app().requests()[0].payload.empty());
+        QVERIFY(unit.boot().written().empty());
+    } else if (mode == "bootloader") {
+        std::vector<uint8_t> frame(65, 0);
+        frame[1] = 0x02;
+        frame[2] = CmdReboot;
+        frame[3] = 0x11;
+        frame[4] = 0x08;
+        QCOMPARE(unit.boot().written(), std::vector<sim::Device::Report>{frame});
+        QVERIFY(unit.app().written().empty());
+    } else {
+        QVERIFY(unit.app().written().empty());
+        QVERIFY(unit.boot().written().empty());
+    }
+}
+
+QTEST_MAIN(tst_FirmwareActions)
+#include "tst_firmwareactions.moc"
