@@ -44,10 +44,36 @@ bool isAscii(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// Accepted: the buffer takes the text and the information record a new date stamp; nothing is
+// sent yet. Refused: both fields show the serial accepted last again.
+void takeSerialEntry(bool accepted, const QString& text, uint8_t* buffer, uint8_t* info, QLineEdit* shown,
+                     QLineEdit* entry)
+{
+    if (!accepted) {
+        const QString last = serialText(buffer);
+        shown->setText(last);
+        entry->setText(last);
+        return;
+    }
+    fillSerial(buffer, text);
+    K7info::setDateStamp(info, BcdDate::encode(QDate::currentDate()));
+}
+
 // A measured gain or sensitivity the unit can use: above 0, and a finite number.
 bool isCalibration(float value)
 {
     return std::isfinite(value) && value > 0.0f;
+}
+
+// Title "Calibration", text "Calibration <part> <outcome>"; a failure in a critical box.
+void showCalibrationResult(QWidget* parent, bool ok, const QString& calibration, const QString& part,
+                           const QString& outcome)
+{
+    const QString text = calibration + QStringLiteral(" ") + part + QStringLiteral(" ") + outcome;
+    if (ok)
+        QMessageBox::information(parent, calibration, text, QMessageBox::Ok);
+    else
+        QMessageBox::critical(parent, calibration, text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -102,34 +128,18 @@ void MainWindow::on_pushButtonMicSensitivity_clicked()
 // Only the working copy takes the value, so the next write-back step sends the whole record.
 void MainWindow::PreAmpCalibrated(float gain)
 {
-    if (isCalibration(gain)) {
+    const bool ok = isCalibration(gain);
+    if (ok)
         K7param::setPreAmpGain(K7paramWork, gain);
-        QMessageBox::information(this, tr("Calibration"),
-                                 tr("Calibration") + QStringLiteral(" ") + tr("preamplifier") + QStringLiteral(" ")
-                                     + tr("succesfull"),
-                                 QMessageBox::Ok);
-    } else {
-        QMessageBox::critical(this, tr("Calibration"),
-                              tr("Calibration") + QStringLiteral(" ") + tr("preamplifier") + QStringLiteral(" ")
-                                  + tr("failed"),
-                              QMessageBox::Ok);
-    }
+    showCalibrationResult(this, ok, tr("Calibration"), tr("preamplifier"), ok ? tr("succesfull") : tr("failed"));
 }
 
 void MainWindow::MicSensitivityCalibrated(float volts)
 {
-    if (isCalibration(volts)) {
+    const bool ok = isCalibration(volts);
+    if (ok)
         K7param::setMicSensitivity(K7paramWork, volts);
-        QMessageBox::information(this, tr("Calibration"),
-                                 tr("Calibration") + QStringLiteral(" ") + tr("microphone") + QStringLiteral(" ")
-                                     + tr("succesfull"),
-                                 QMessageBox::Ok);
-    } else {
-        QMessageBox::critical(this, tr("Calibration"),
-                              tr("Calibration") + QStringLiteral(" ") + tr("microphone") + QStringLiteral(" ")
-                                  + tr("failed"),
-                              QMessageBox::Ok);
-    }
+    showCalibrationResult(this, ok, tr("Calibration"), tr("microphone"), ok ? tr("succesfull") : tr("failed"));
 }
 
 // ---- Service mode.
@@ -162,28 +172,16 @@ void MainWindow::on_lineEditSetSerialNumber_editingFinished()
     const QString text = ui->lineEditSetSerialNumber->text();
     bool number = false;
     text.toInt(&number, 10);
-    if (text.size() != 6 || !number) {
-        const QString accepted = serialText(DeviceSerial);
-        ui->lineEditSerialNumber->setText(accepted);
-        ui->lineEditSetSerialNumber->setText(accepted);
-        return;
-    }
-    fillSerial(DeviceSerial, text);
-    K7info::setDateStamp(K7infoWork, BcdDate::encode(QDate::currentDate()));
+    takeSerialEntry(text.size() == 6 && number, text, DeviceSerial, K7infoWork, ui->lineEditSerialNumber,
+                    ui->lineEditSetSerialNumber);
 }
 
 // The unit keeps bytes, not characters: a text beyond ASCII would be cut inside a character.
 void MainWindow::on_lineEditSetSerialNumberMic_editingFinished()
 {
     const QString text = ui->lineEditSetSerialNumberMic->text();
-    if (text.size() >= int(SerialSize) || !isAscii(text)) {
-        const QString accepted = serialText(MicSerial);
-        ui->lineEditSerialNumberMic->setText(accepted);
-        ui->lineEditSetSerialNumberMic->setText(accepted);
-        return;
-    }
-    fillSerial(MicSerial, text);
-    K7info::setDateStamp(K7infoWork, BcdDate::encode(QDate::currentDate()));
+    takeSerialEntry(text.size() < int(SerialSize) && isAscii(text), text, MicSerial, K7infoWork,
+                    ui->lineEditSerialNumberMic, ui->lineEditSetSerialNumberMic);
 }
 
 // Each save asks again for the number just stored, so the fields show what the unit accepted.

@@ -162,10 +162,8 @@ private slots:
     void serviceCodeFromTheTool();
     void toolsRefuseACodeOfAnotherLength();
 
-    void deviceSerialEntry_data();
-    void deviceSerialEntry();
-    void micSerialEntry_data();
-    void micSerialEntry();
+    void serialEntry_data();
+    void serialEntry();
 
     void buttonRequests_data();
     void buttonRequests();
@@ -471,109 +469,68 @@ void tst_Device::toolsRefuseACodeOfAnotherLength()
 
 // ---- Serial numbers.
 
-void tst_Device::deviceSerialEntry_data()
+void tst_Device::serialEntry_data()
 {
+    QTest::addColumn<bool>("microphone");
     QTest::addColumn<QString>("before");   // accepted earlier, if not empty
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("123456") << "" << "123456" << true;
-    QTest::newRow("123456 after another") << "654321" << "123456" << true;
-    QTest::newRow("12345") << "654321" << "12345" << false;
-    QTest::newRow("12a456") << "" << "12a456" << false;
-    QTest::newRow("empty") << "654321" << "" << false;
+    QTest::newRow("123456") << false << "" << "123456" << true;
+    QTest::newRow("123456 after another") << false << "654321" << "123456" << true;
+    QTest::newRow("12345") << false << "654321" << "12345" << false;
+    QTest::newRow("12a456") << false << "" << "12a456" << false;
+    QTest::newRow("empty") << false << "654321" << "" << false;
+    QTest::newRow("mic M123") << true << "" << "M123" << true;
+    QTest::newRow("mic six characters") << true << "M777" << "AB-9 x" << true;
+    QTest::newRow("mic empty") << true << "M777" << "" << true;
+    QTest::newRow("mic beyond ASCII") << true << "M777" << QString::fromUtf8("M\xC3\xA9" "12") << false;
+    QTest::newRow("mic beyond ASCII, none before") << true << "" << QString::fromUtf8("\xE2\x82\xAC" "1") << false;
 }
 
-void tst_Device::deviceSerialEntry()
+void tst_Device::serialEntry()
 {
+    QFETCH(bool, microphone);
     QFETCH(QString, before);
     QFETCH(QString, entry);
     QFETCH(bool, accepted);
 
     Bench bench;
     auto& unit = bench.unit();
-    K7info::setDateStamp(unit.info().data(), BcdDate::encode(QDate(2020, 1, 1)));
     bench.connectUnit();
-    auto* edit = bench.w<QLineEdit>("lineEditSetSerialNumber");
-    auto* shown = bench.w<QLineEdit>("lineEditSerialNumber");
-    QCOMPARE(shown->text(), QStringLiteral("100123")); // the unit's own
-    if (!before.isEmpty())
-        enter(edit, before);
-    const QString kept = before;
-
-    const QDate today = QDate::currentDate();
-    enter(edit, entry);
-    const QDate after = QDate::currentDate();
-    const uint8_t* buffer = MainWindowProbe::deviceSerial(*bench.window);
-    const QString inBuffer = accepted ? entry : kept;
-    const QByteArray inBytes = inBuffer.toLatin1();
-    Bytes expected(8, 0);
-    std::copy(inBytes.begin(), inBytes.end(), expected.begin());
-    QCOMPARE(Bytes(buffer, buffer + 8), expected);
-    if (accepted) {
-        QCOMPARE(edit->text(), entry);
-        QCOMPARE(shown->text(), QStringLiteral("100123"));
-    } else {
-        QCOMPARE(edit->text(), kept);
-        QCOMPARE(shown->text(), kept);
-    }
-
-    // The date stamp goes with the information record's write-back; the serial only with Save.
-    const uint32_t stamp = K7info::dateStamp(MainWindowProbe::infoWork(*bench.window));
-    if (accepted || !before.isEmpty())
-        QVERIFY(stamp == BcdDate::encode(today) || stamp == BcdDate::encode(after));
-    else
-        QCOMPARE(stamp, BcdDate::encode(QDate(2020, 1, 1)));
-    bench.writeBackPeriod();
-    QCOMPARE(K7info::dateStamp(unit.info().data()), stamp);
-    QCOMPARE(QString::fromStdString(unit.serialNumber), QStringLiteral("100123"));
-}
-
-void tst_Device::micSerialEntry_data()
-{
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("M123") << "" << "M123" << true;
-    QTest::newRow("six characters") << "M777" << "AB-9 x" << true;
-    QTest::newRow("empty") << "M777" << "" << true;
-    QTest::newRow("beyond ASCII") << "M777" << QString::fromUtf8("M\xC3\xA9" "12") << false;
-    QTest::newRow("beyond ASCII, none before") << "" << QString::fromUtf8("\xE2\x82\xAC" "1") << false;
-}
-
-void tst_Device::micSerialEntry()
-{
-    QFETCH(QString, before);
-    QFETCH(QString, entry);
-    QFETCH(bool, accepted);
-
-    Bench bench;
-    K7info::setDateStamp(bench.unit().info().data(), BcdDate::encode(QDate(2020, 1, 1)));
-    bench.connectUnit();
-    auto* edit = bench.w<QLineEdit>("lineEditSetSerialNumberMic");
-    auto* shown = bench.w<QLineEdit>("lineEditSerialNumberMic");
+    auto* edit = bench.w<QLineEdit>(microphone ? "lineEditSetSerialNumberMic" : "lineEditSetSerialNumber");
+    auto* shown = bench.w<QLineEdit>(microphone ? "lineEditSerialNumberMic" : "lineEditSerialNumber");
+    const QString unitsOwn = QString::fromStdString(microphone ? unit.micSerialNumber : unit.serialNumber);
+    QCOMPARE(shown->text(), unitsOwn);
     if (!before.isEmpty())
         enter(edit, before);
     uint8_t* info = MainWindowProbe::infoWork(*bench.window);
-    K7info::setDateStamp(info, BcdDate::encode(QDate(2020, 1, 1)));
+    const uint32_t oldStamp = BcdDate::encode(QDate(2020, 1, 1));
+    K7info::setDateStamp(info, oldStamp);
 
     const QDate today = QDate::currentDate();
     enter(edit, entry);
     const QDate after = QDate::currentDate();
-    const uint8_t* buffer = MainWindowProbe::micSerial(*bench.window);
-    const QString inBuffer = accepted ? entry : before;
-    const QByteArray inBytes = inBuffer.toLatin1();
+    const uint8_t* buffer = microphone ? MainWindowProbe::micSerial(*bench.window)
+                                       : MainWindowProbe::deviceSerial(*bench.window);
+    const QByteArray inBuffer = (accepted ? entry : before).toLatin1();
     Bytes expected(8, 0);
-    std::copy(inBytes.begin(), inBytes.end(), expected.begin());
+    std::copy(inBuffer.begin(), inBuffer.end(), expected.begin());
     QCOMPARE(Bytes(buffer, buffer + 8), expected);
     const uint32_t stamp = K7info::dateStamp(info);
     if (accepted) {
         QCOMPARE(edit->text(), entry);
+        QCOMPARE(shown->text(), unitsOwn);
         QVERIFY(stamp == BcdDate::encode(today) || stamp == BcdDate::encode(after));
     } else {
         QCOMPARE(edit->text(), before);
         QCOMPARE(shown->text(), before);
-        QCOMPARE(stamp, BcdDate::encode(QDate(2020, 1, 1)));
+        QCOMPARE(stamp, oldStamp);
     }
+
+    // The date stamp goes with the information record's write-back; the serial only with Save.
+    bench.writeBackPeriod();
+    QCOMPARE(K7info::dateStamp(unit.info().data()), stamp);
+    QCOMPARE(QString::fromStdString(microphone ? unit.micSerialNumber : unit.serialNumber), unitsOwn);
 }
 
 // ---- Command buttons.
