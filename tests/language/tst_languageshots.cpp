@@ -4,8 +4,6 @@
 
 #include "languagebench.h"
 
-#include "protocol/commands.h"
-
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
@@ -56,13 +54,6 @@ void tst_LanguageShots::pages()
 
     bench.unit().addPlausibleHistory();
     bench.connectUnit();
-    LiveRecord live;
-    live.display(0, LevelState::Orange, Weighting::A, 94, 254, 88)
-        .display(1, LevelState::Green, Weighting::C, 71, 16, 0)
-        .display(2, LevelState::Red, Weighting::A, 103, 255, 99)
-        .bar(LevelState::Orange, 96);
-    bench.unit().sendMessage(CmdGetLiveValues, live.bytes);
-    bench.drain();
     // Every text is to be seen, also those of the groups kept for "-debug" and the service mode.
     for (QGroupBox* group : bench.window->findChildren<QGroupBox*>())
         group->setVisible(true);
