@@ -36,6 +36,19 @@ QStringList programLines(const k7test::LogCapture& log)
     return lines;
 }
 
+// The boxes shown, one line each: icon, title, text.
+QString box(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    return QStringLiteral("%1 | %2 | %3").arg(int(icon)).arg(title, text);
+}
+QStringList shownBoxes(const k7test::BoxAnswerer& boxes)
+{
+    QStringList out;
+    for (const auto& b : boxes.boxes())
+        out << box(b.icon, b.title, b.text);
+    return out;
+}
+
 QString hex2(uint8_t v) { return QStringLiteral("0x%1").arg(v, 2, 16, QChar('0')); }
 
 QByteArray readFile(const QString& name)
@@ -58,7 +71,7 @@ QByteArray otherUnitsFile(uint8_t recordVersion = K7param::StructureVersion)
     auto param = sim::AppUnit::factoryParams();
     K7param::setLeqTime(param.data(), 0, 42);
     K7param::setStructureVersion(param.data(), recordVersion);
-    auto info = sim::AppUnit::defaultInfo();
+    sim::AppUnit::InfoRecord info;
     info.fill(0xA5);
     SettingsBackupFile::StampCrcs(param.data(), info.data());
     return SettingsBackupFile::Encode(param.data(), info.data());
@@ -83,10 +96,14 @@ struct BackupBench : Bench {
         dialogs.answerNextWith(name);
         w<QPushButton>("pushButtonSaveSettings")->click();
     }
-    void restore(const QString& name)
+    // Restores from a file of these bytes; returns its name.
+    QString restoreFrom(const QByteArray& bytes)
     {
+        const QString name = path("settings.s89");
+        writeFile(name, bytes);
         dialogs.answerNextWith(name);
         w<QPushButton>("pushButtonLoadSettings")->click();
+        return name;
     }
     QByteArray paramWork() { return bytesOf(MainWindowProbe::paramWork(*window), K7paramSize); }
     QByteArray paramShadow() { return bytesOf(MainWindowProbe::paramShadow(*window), K7paramSize); }
@@ -209,11 +226,11 @@ void tst_BackupWindow::failedSave()
 
     const QString crc = hex2(CalcCrc8(reinterpret_cast<const uint8_t*>(paramBefore.constData()), 359));
     QCOMPARE(programLines(log), logged.replaceInStrings("%1", crc));
-    const auto& shown = bench.boxes.boxes();
+    // After the dialog's question whether to replace the old file, where it asked one.
+    const QStringList shown = shownBoxes(bench.boxes);
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown.last().title, QStringLiteral("Backup error"));
-    QCOMPARE(shown.last().text, "Settings not saved, the file could not be written:\n\n" + name);
-    QCOMPARE(shown.last().icon, QMessageBox::Critical);
+    QCOMPARE(shown.last(), box(QMessageBox::Critical, "Backup error",
+                               "Settings not saved, the file could not be written:\n\n" + name));
     // Not opened: the working copies keep their bytes, the CRC ones too.
     if (!diskFull)
         QCOMPARE(bench.paramWork(), paramBefore);
@@ -244,23 +261,22 @@ void tst_BackupWindow::restore()
 
     BackupBench bench;
     auto& unit = bench.unit();
-    const QString name = bench.path("settings.s89");
-    writeFile(name, file);
     const QByteArray shadowBefore = bench.paramShadow();
     const QByteArray infoBefore = bench.infoWork();
 
     k7test::LogCapture log;
-    bench.restore(name);
+    const QString name = bench.restoreFrom(file);
 
-    QCOMPARE(programLines(log), QStringList({"Debug: on_pushButtonLoadSettings_clicked->  crc: " + hex2(uint8_t(file[362])),
-                                       "Debug: on_pushButtonLoadSettings_clicked -> parameter structure succesfull restored"}));
+    QCOMPARE(programLines(log),
+             QStringList({"Debug: on_pushButtonLoadSettings_clicked->  crc: " + hex2(uint8_t(file[362])),
+                          "Debug: on_pushButtonLoadSettings_clicked -> parameter structure succesfull restored"}));
     QCOMPARE(bench.dialogs.dialogs().at(0).caption, QStringLiteral("Open settings file"));
     QCOMPARE(bench.dialogs.dialogs().at(0).nameFilters, QStringList("Settings file (*.s89)"));
-    QCOMPARE(bench.boxes.count(), 1);
-    QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Restored settings"));
-    QCOMPARE(bench.boxes.boxes().at(0).text, QStringLiteral("Settings succesfull restored from file: \n\n%1\n\nStructure version: %2")
-                                                 .arg(name).arg(shownVersion));
-    QCOMPARE(bench.boxes.boxes().at(0).icon, QMessageBox::Information);
+    QCOMPARE(bench.dialogs.dialogs().at(0).acceptMode, QFileDialog::AcceptOpen);
+    QCOMPARE(shownBoxes(bench.boxes),
+             QStringList(box(QMessageBox::Information, "Restored settings",
+                             QStringLiteral("Settings succesfull restored from file: \n\n%1\n\nStructure version: %2")
+                                 .arg(name).arg(shownVersion))));
     QCOMPARE(bench.paramWork(), file.mid(3, 360));
     QCOMPARE(bench.paramShadow(), shadowBefore);
     QCOMPARE(bench.infoWork(), infoBefore);
@@ -308,23 +324,18 @@ void tst_BackupWindow::refusedRestore()
 
     BackupBench bench;
     auto& unit = bench.unit();
-    const QString name = bench.path("settings.s89");
-    writeFile(name, file);
     const QByteArray paramBefore = bench.paramWork();
     const QByteArray infoBefore = bench.infoWork();
 
     k7test::LogCapture log;
-    bench.restore(name);
+    bench.restoreFrom(file);
 
     QStringList expected;
     if (crcLogged)
         expected << "Debug: on_pushButtonLoadSettings_clicked->  crc: " + hex2(crcOf(file, 3, 359));
     expected << "Warning: on_pushButtonLoadSettings_clicked-> " + warning;
     QCOMPARE(programLines(log), expected);
-    QCOMPARE(bench.boxes.count(), 1);
-    QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Restore error"));
-    QCOMPARE(bench.boxes.boxes().at(0).text, text + ".");
-    QCOMPARE(bench.boxes.boxes().at(0).icon, QMessageBox::Critical);
+    QCOMPARE(shownBoxes(bench.boxes), QStringList(box(QMessageBox::Critical, "Restore error", text + ".")));
     QCOMPARE(bench.paramWork(), paramBefore);
     QCOMPARE(bench.infoWork(), infoBefore);
     bench.writeBackPeriod();
