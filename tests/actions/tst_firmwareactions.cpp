@@ -84,13 +84,13 @@ class tst_FirmwareActions : public QObject {
     Q_OBJECT
 
 private:
+    // The file of that name in the test's folder, holding text.
     QString writeFile(const QString& name, const QByteArray& text)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
+        QFile f(m_dir.filePath(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+            qFatal("cannot write %s", qPrintable(f.fileName()));
+        return f.fileName();
     }
     void chooseFile(Bench& bench, const QString& path) { bench.w<QLineEdit>("lineEditHexFileName")->setText(path); }
 

@@ -133,6 +133,13 @@ private:
                                           Q_ARG(QDate, day)));
         bench.drain(10);
     }
+    // A connected unit whose 8 March 2022, hour 10 only, the graph shows.
+    void showMarch8(Bench& bench)
+    {
+        bench.unit().addDay(March8, {hourTen()});
+        bench.connectUnit();
+        loadDay(bench, March8);
+    }
     QSoundPressureGraph* plot(Bench& bench) { return bench.w<QSoundPressureGraph>("customPlot"); }
     QPushButton* exportButton(Bench& bench) { return bench.w<QPushButton>("pushButtonExportGraph"); }
     void verifyCleared(Bench& bench)
@@ -261,10 +268,8 @@ void tst_HistoryActions::exportName()
     QFETCH(QString, serial);
     QFETCH(QString, name);
     Bench bench;
-    bench.unit().addDay(March8, {hourTen()});
-    bench.connectUnit();
+    showMarch8(bench);
     bench.w<QLineEdit>("lineEditSerialNumber")->setText(serial);
-    loadDay(bench, March8);
     // The picker shows another day; the name follows the graph.
     QCOMPARE(bench.w<QDateEdit>("dateEditSampleDate")->date(), QDate::currentDate());
     QCOMPARE(plot(bench)->Date(), March8);
@@ -290,9 +295,7 @@ void tst_HistoryActions::exportName()
 void tst_HistoryActions::exportFile()
 {
     Bench bench;
-    bench.unit().addDay(March8, {hourTen()});
-    bench.connectUnit();
-    loadDay(bench, March8);
+    showMarch8(bench);
     const QString path = m_dir.filePath("day.csv");
 
     k7test::FileDialogAnswerer dialogs;
@@ -321,9 +324,7 @@ void tst_HistoryActions::exportFile()
 void tst_HistoryActions::exportFails()
 {
     Bench bench;
-    bench.unit().addDay(March8, {hourTen()});
-    bench.connectUnit();
-    loadDay(bench, March8);
+    showMarch8(bench);
     const QString path = m_dir.filePath("no such folder/day.csv");
 
     k7test::FileDialogAnswerer dialogs;
