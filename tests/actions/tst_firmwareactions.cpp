@@ -177,6 +177,10 @@ void tst_FirmwareActions::refusedFile_data()
     QTest::newRow("too short")
         << hexwriter::imageToHex(ImageBase, m_image.left(0x80000))
         << "The firmware in the file is incomplete: it does not fill the application area of the unit.";
+    QTest::newRow("data written twice")
+        << QByteArray(full).replace(eof, hexwriter::record(0x04, 0, hexwriter::be16(0x0800)) + "\n"
+                                             + hexwriter::record(0x00, 0x4010, "K7") + "\n" + eof)
+        << "The file holds data for address 0x08004000 twice.";
     QTest::newRow("data in the bootloader's sector")
         << outside << "The file holds data at address 0x080E0000, outside the application area of the unit.";
 }
