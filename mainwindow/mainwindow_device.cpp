@@ -151,10 +151,7 @@ void MainWindow::on_lineEditService_editingFinished()
 
 void MainWindow::on_pushButtonServicePassword_clicked()
 {
-    const ServiceSettings settings(ServiceSettings::pathBeside(IniPath));
-    if (!settings.hasCode())
-        qWarning("Service mode: no service access code is set up in %s", qPrintable(settings.path()));
-    ServiceMode = settings.verifyCode(ServiceCodeEntry);
+    ServiceMode = ServiceSettings(ServiceSettings::pathBeside(IniPath)).verifyCode(ServiceCodeEntry);
     // A wrong entry also ends a service mode that was on.
     const bool shown = ServiceMode || CalMode;
     ui->groupBoxDeleteSamples->setVisible(shown);

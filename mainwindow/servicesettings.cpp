@@ -45,17 +45,17 @@ QByteArray ServiceSettings::hashCode(const QString& code, const QByteArray& salt
                                               HashSize);
 }
 
-bool ServiceSettings::readCode(StoredCode& stored) const
+ServiceSettings::Stored ServiceSettings::readCode(StoredCode& stored) const
 {
     if (!QFileInfo::exists(path_))
-        return false;
+        return Stored::None;
     QSettings settings(path_, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
         qWarning("Service settings: %s cannot be read", qPrintable(path_));
-        return false;
+        return Stored::Damaged;
     }
     if (!settings.contains(HashKey))
-        return false;
+        return Stored::None;
     bool countOk = false;
     stored.salt = QByteArray::fromHex(settings.value(SaltKey).toString().toLatin1());
     stored.hash = QByteArray::fromHex(settings.value(HashKey).toString().toLatin1());
@@ -63,22 +63,29 @@ bool ServiceSettings::readCode(StoredCode& stored) const
     if (!countOk || stored.iterations < MinIterations || stored.iterations > MaxIterations
         || stored.salt.size() != SaltSize || stored.hash.size() != HashSize) {
         qWarning("Service settings: the service access code in %s is damaged", qPrintable(path_));
-        return false;
+        return Stored::Damaged;
     }
-    return true;
+    return Stored::Present;
 }
 
 bool ServiceSettings::hasCode() const
 {
     StoredCode stored;
-    return readCode(stored);
+    return readCode(stored) == Stored::Present;
 }
 
 bool ServiceSettings::verifyCode(const QString& entry) const
 {
     StoredCode stored;
-    if (!readCode(stored))
+    switch (readCode(stored)) {
+    case Stored::None:
+        qWarning("Service mode: no service access code is set up in %s", qPrintable(path_));
         return false;
+    case Stored::Damaged:
+        return false;
+    case Stored::Present:
+        break;
+    }
     // The length is no secret: every code has it.
     if (entry.size() != CodeLength)
         return false;

@@ -27,7 +27,7 @@ public:
 
     // A complete, well-formed hash is stored.
     bool hasCode() const;
-    // True only for the stored code itself; always false while none is stored.
+    // True only for the stored code itself; always false (with a warning) while none is stored.
     bool verifyCode(const QString& entry) const;
     // Stores the hash of code with a fresh random salt, keeping the file's other settings. False,
     // with nothing written, if code is not CodeLength characters; false if the file cannot be written.
@@ -47,7 +47,9 @@ private:
         QByteArray hash;
         int iterations = 0;
     };
-    bool readCode(StoredCode& stored) const;
+    enum class Stored { None, Damaged, Present };
+    // Reads the file once; a damaged code is reported here.
+    Stored readCode(StoredCode& stored) const;
 
     QString path_;
 };
