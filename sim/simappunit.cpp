@@ -216,9 +216,12 @@ void AppUnit::handle(const Request& request)
 {
     requests_.push_back(request);
     int delayPolls = 0;
-    take(delay_, request.command, delayPolls);
+    if (!take(delay_, request.command, delayPolls) && delayAlways_.count(request.command))
+        delayPolls = delayAlways_[request.command];
     bool dropped = false;
     take(drop_, request.command, dropped);
+    if (dropAlways_.count(request.command) && dropAlways_[request.command])
+        dropped = true;
 
     if (request.command == CmdReboot || request.command == CmdStartBootloader) {
         if (!dropped)

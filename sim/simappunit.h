@@ -112,6 +112,10 @@ public:
     void answerWithSize(uint8_t command, size_t size) { resize_[command] = size; }
     // The next status reply of this command carries code, and the request is not carried out.
     void answerWithStatus(uint8_t command, uint8_t code) { status_[command] = code; }
+    // Lasting faults, until called again with false or 0: every reply of this command is dropped,
+    // or goes out that many polls late.
+    void dropReplies(uint8_t command, bool on) { dropAlways_[command] = on; }
+    void delayReplies(uint8_t command, int polls) { delayAlways_[command] = polls; }
 
     // Called after the unit has acknowledged the request (may unplug this unit).
     std::function<void()> onStartBootloader;
@@ -167,6 +171,8 @@ private:
     std::vector<Delayed> delayed_;
     std::map<uint8_t, bool> drop_;
     std::map<uint8_t, int> delay_;
+    std::map<uint8_t, bool> dropAlways_;
+    std::map<uint8_t, int> delayAlways_;
     std::map<uint8_t, size_t> resize_;
     std::map<uint8_t, uint8_t> status_;
 };

@@ -83,7 +83,7 @@ void Bus::reset()
     for (const auto& device : devices_)
         device->clearInput();
     devices_.clear();
-    initCalls = exitCalls = openCalls = openHandles = 0;
+    initCalls = exitCalls = enumerateCalls = openCalls = openHandles = 0;
 }
 
 bool Bus::isPlugged(const Device* device) const

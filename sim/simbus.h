@@ -88,6 +88,7 @@ public:
     // Library bookkeeping, for tests of the links' set-up and release.
     int initCalls = 0;
     int exitCalls = 0;
+    int enumerateCalls = 0;
     int openCalls = 0;
     int openHandles = 0;
 

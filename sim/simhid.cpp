@@ -60,6 +60,7 @@ int hid_exit(void)
 
 struct hid_device_info* hid_enumerate(unsigned short vendor_id, unsigned short product_id)
 {
+    ++sim::Bus::instance().enumerateCalls;
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
     for (const auto& device : sim::Bus::instance().devices()) {

@@ -160,6 +160,7 @@ private slots:
     void liveRecordFollowsParameters();
     void liveStreamOnItsInterval();
     void droppedAndDelayedReplies();
+    void lastingDropAndDelay();
     void wrongSize();
     void restartCommands_data();
     void restartCommands();
@@ -484,6 +485,40 @@ void TestSimAppUnit::droppedAndDelayedReplies()
     const QList<Message> messages = host->readMessages();
     QCOMPARE(commands(messages), QList<int>{CmdGetParameters});
     QCOMPARE(messages[0].payload.size(), 360);
+}
+
+void TestSimAppUnit::lastingDropAndDelay()
+{
+    uint8_t buf[64];
+    unit->dropReplies(CmdGetTimeDate, true);
+    for (int i = 0; i < 3; ++i) {
+        host->request(CmdGetTimeDate);
+        QVERIFY(host->readPackets().isEmpty());
+    }
+    QCOMPARE(int(unit->requests().size()), 3);
+    unit->dropReplies(CmdGetTimeDate, false);
+    host->request(CmdGetTimeDate);
+    QCOMPARE(commands(host->readMessages()), QList<int>{CmdGetTimeDate});
+
+    // Every reply late, a one-off delay of the same command taking its place once.
+    unit->delayReplies(CmdGetTimeDate, 2);
+    for (int round = 0; round < 2; ++round) {
+        host->request(CmdGetTimeDate);
+        for (int poll = 0; poll < 2; ++poll)
+            QCOMPARE(unit->hostRead(buf, sizeof buf), 0);
+        QCOMPARE(commands(host->readMessages()), QList<int>{CmdGetTimeDate});
+    }
+    unit->delayNextReply(CmdGetTimeDate, 4);
+    host->request(CmdGetTimeDate);
+    for (int poll = 0; poll < 4; ++poll)
+        QCOMPARE(unit->hostRead(buf, sizeof buf), 0);
+    QCOMPARE(commands(host->readMessages()), QList<int>{CmdGetTimeDate});
+    unit->delayReplies(CmdGetTimeDate, 0);
+    host->request(CmdGetTimeDate);
+    QCOMPARE(commands(host->readMessages()), QList<int>{CmdGetTimeDate});
+    // Other commands are answered at once all along.
+    host->request(CmdGetInformation);
+    QCOMPARE(commands(host->readMessages()), QList<int>{CmdGetInformation});
 }
 
 void TestSimAppUnit::wrongSize()
