@@ -42,19 +42,42 @@ int cApplication::QueuedPackets() const
     return (m_writeIndex - m_readIndex + RingSlots) % RingSlots;
 }
 
-void cApplication::SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expectReply)
+int cApplication::FreePackets() const
+{
+    // One slot always stays free, so that a full ring is not taken for an empty one.
+    return RingSlots - 1 - QueuedPackets();
+}
+
+int cApplication::PacketsFor(int size)
+{
+    return size <= 0 ? 1 : (size + int(PayloadSize) - 1) / int(PayloadSize);
+}
+
+bool cApplication::IsQueued(uint8_t cmd) const
+{
+    for (int i = m_readIndex; i != m_writeIndex; i = (i + 1) % RingSlots)
+        if (m_ring[i][1 + CommandOffset] == cmd)
+            return true;
+    return false;
+}
+
+bool cApplication::IsOutstanding(uint8_t cmd) const
+{
+    return (m_waiting && m_inFlightCmd == cmd) || IsQueued(cmd);
+}
+
+bool cApplication::SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expectReply)
 {
     if (size < 0)
-        return;
+        return false;
     if (size > int(MaxMessage) || (size > 0 && !data)) {
         qDebug("SendMsg-> message %u of %d bytes refused!", unsigned(cmd), size);
-        return;
+        return false;
     }
-    const int packets = size == 0 ? 1 : (size + int(PayloadSize) - 1) / int(PayloadSize);
-    // One slot always stays free, so that a full ring is not taken for an empty one.
-    if (packets > RingSlots - 1 - QueuedPackets()) {
+    const int packets = PacketsFor(size);
+    if (packets > FreePackets()) {
         qDebug("SendMsg-> send queue full, message %u dropped!", unsigned(cmd));
-        return;
+        return false;
     }
 
     int offset = 0;
@@ -73,6 +96,7 @@ void cApplication::SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expe
         m_ringReplyExpected[m_writeIndex] = k == packets && expectReply;
         m_writeIndex = (m_writeIndex + 1) % RingSlots;
     }
+    return true;
 }
 
 void cApplication::TimeOut()
@@ -84,7 +108,7 @@ void cApplication::TimeOut()
     while (UsbRead() == 1) {
     }
     UsbWrite();
-    if (++s_tickCounter >= 5) {
+    if (++s_tickCounter >= PeriodicTicks) {
         s_tickCounter = 0;
         emit TimeOutInterval_100ms();
     }

@@ -28,6 +28,8 @@ public:
     // it: longer than the unit's slowest answers (the calibrations). Counted in poll ticks.
     static constexpr int ReplyTimeoutMs = 10000;
     static constexpr int ReplyTimeoutTicks = ReplyTimeoutMs / PollIntervalMs;
+    // Open ticks per TimeOutInterval_100ms.
+    static constexpr int PeriodicTicks = 5;
 
     explicit cApplication(QObject* parent = nullptr);
     ~cApplication() override;
@@ -39,7 +41,15 @@ public:
 
     // Queues one message; the device is not touched here. expectReply: the queue waits after the
     // last packet for a message of the same command, otherwise only for the acknowledgement.
-    void SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expectReply);
+    // False when nothing was queued (refused, or no room for all of its packets).
+    bool SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expectReply);
+    // Free room in the send ring, in packets, and the packets a message of size bytes takes.
+    int FreePackets() const;
+    static int PacketsFor(int size);
+    // A packet of this command waits in the ring, not yet written.
+    bool IsQueued(uint8_t cmd) const;
+    // Queued, or written and neither acknowledged nor answered yet.
+    bool IsOutstanding(uint8_t cmd) const;
 
 signals:
     void IsConnected(bool Connected);

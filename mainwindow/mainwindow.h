@@ -167,6 +167,7 @@ private:
     void BlankLiveDisplay();
     void DarkenLiveDisplays(bool lamps);
     void SyncTick();
+    void AskParamsAgainIfLost();
 
     // Entry points of the clock, calibration and identity actions, called by the decoder.
     void ShowDeviceClock(const uint8_t* record);
@@ -217,4 +218,7 @@ private:
     // Periodic work: never reset, so a reconnection carries on where the counts stopped.
     int ClockPollCounter = 0;
     int WriteBackCounter = 0;
+    // Periodic calls since the parameter record that ParamsReceived waits for was sent; after
+    // the link's give-up time it is asked again.
+    int ParamsWaitCalls = 0;
 };

@@ -332,6 +332,7 @@ void MainWindow::ConnectSequence()
 {
     ParamsReceived = false;
     InfoReceived = false;
+    ParamsWaitCalls = 0;
     // One request at a time: the parameter record is decoded before any other answer, and live
     // values (sent only once live mode is on) find it there.
     Application->SendMsg(CmdGetParameters, nullptr, 0, true);

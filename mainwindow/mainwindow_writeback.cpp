@@ -8,31 +8,61 @@
 
 #include <cstring>
 
+namespace {
+
+// The link's give-up time, in periodic calls.
+constexpr int ParamsWaitLimitCalls =
+    cApplication::ReplyTimeoutMs / (cApplication::PeriodicTicks * cApplication::PollIntervalMs);
+
+} // namespace
+
 void MainWindow::TimerTimeOut()
 {
-    // Asked whether or not the last request was answered.
+    // Not while the last request still waits: a unit that answers late or not at all would
+    // otherwise fill the send queue with clock requests until a commit no longer fits.
     if (++ClockPollCounter > 2) {
         ClockPollCounter = 0;
-        Application->SendMsg(CmdGetTimeDate, nullptr, 0, true);
+        if (!Application->IsOutstanding(CmdGetTimeDate))
+            Application->SendMsg(CmdGetTimeDate, nullptr, 0, true);
     }
+    AskParamsAgainIfLost();
     if (++WriteBackCounter <= 9)
         return;
     WriteBackCounter = 0;
     SyncTick();
 }
 
+void MainWindow::AskParamsAgainIfLost()
+{
+    // Counted from when the request left the queue, as the link counts its give-up time.
+    if (ParamsReceived || Application->IsQueued(CmdGetParameters)) {
+        ParamsWaitCalls = 0;
+        return;
+    }
+    if (++ParamsWaitCalls < ParamsWaitLimitCalls)
+        return;
+    if (Application->SendMsg(CmdGetParameters, nullptr, 0, true)) {
+        qDebug("TimerTimeOut-> no parameter record received within %d s, asked again!",
+               cApplication::ReplyTimeoutMs / 1000);
+        ParamsWaitCalls = 0;
+    }
+}
+
 void MainWindow::SyncTick()
 {
     // Until the read-back arrives ParamsReceived stays false: no further write, no live record.
-    if (ParamsReceived && Application->Connected() && std::memcmp(K7paramWork, K7paramShadow, K7paramSize) != 0) {
+    // Both go into the queue or neither, else the next step tries again with the copies as they are.
+    const int writeAndReadBack = cApplication::PacketsFor(int(K7paramSize)) + cApplication::PacketsFor(0);
+    if (ParamsReceived && Application->Connected() && std::memcmp(K7paramWork, K7paramShadow, K7paramSize) != 0
+        && Application->FreePackets() >= writeAndReadBack
+        && Application->SendMsg(CmdSetParameters, K7paramWork, int(K7paramSize), true)
+        && Application->SendMsg(CmdGetParameters, nullptr, 0, false)) {
         std::memcpy(K7paramShadow, K7paramWork, K7paramSize);
         ParamsReceived = false;
-        Application->SendMsg(CmdSetParameters, K7paramWork, int(K7paramSize), true);
-        Application->SendMsg(CmdGetParameters, nullptr, 0, false);
     }
     // Nothing of it shows in a control, so it is not read back.
-    if (InfoReceived && Application->Connected() && std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0) {
+    if (InfoReceived && Application->Connected() && std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0
+        && Application->SendMsg(CmdSetInforMation, K7infoWork, int(K7infoSize), true)) {
         std::memcpy(K7infoShadow, K7infoWork, K7infoSize);
-        Application->SendMsg(CmdSetInforMation, K7infoWork, int(K7infoSize), true);
     }
 }

@@ -94,9 +94,9 @@ private:
         QVERIFY(link->Connected());
         unit->clearWritten();
     }
-    void send(uint8_t cmd, const QByteArray& payload, bool expectReply)
+    bool send(uint8_t cmd, const QByteArray& payload, bool expectReply)
     {
-        link->SendMsg(cmd, reinterpret_cast<const uint8_t*>(payload.constData()), payload.size(), expectReply);
+        return link->SendMsg(cmd, reinterpret_cast<const uint8_t*>(payload.constData()), payload.size(), expectReply);
     }
 
 private slots:
@@ -569,9 +569,11 @@ private slots:
         connectUnit();
         k7test::LogCapture log;
         for (int i = 0; i < 16; ++i)
-            send(21, pattern(360, i), false); // 96 packets
-        send(24, pattern(240), false);           // 4 more do not fit
-        link->SendMsg(30, nullptr, 0, false);    // the 99th does
+            QVERIFY(send(21, pattern(360, i), false)); // 96 packets
+        QCOMPARE(link->FreePackets(), 3);
+        QVERIFY(!send(24, pattern(240), false));          // 4 more do not fit
+        QVERIFY(link->SendMsg(30, nullptr, 0, false));    // one more does
+        QCOMPARE(link->FreePackets(), 2);
         QCOMPARE(log.lines(), QStringList{"Debug: SendMsg-> send queue full, message 24 dropped!"});
 
         unit->autoAck = true;
@@ -585,6 +587,27 @@ private slots:
                 joined.append(reinterpret_cast<const char*>(unit->written()[size_t(i * 6 + k)].data() + 5), 60);
             QCOMPARE(joined, pattern(360, i));
         }
+    }
+
+    void whetherARequestIsStillOutstanding()
+    {
+        connectUnit();
+        link->SendMsg(23, nullptr, 0, true);
+        link->SendMsg(30, nullptr, 0, true);
+        QVERIFY(link->IsQueued(30) && link->IsOutstanding(30));
+        QVERIFY(!link->IsOutstanding(20));
+        k7test::tick(link.get()); // 23 goes out
+        k7test::tick(link.get());
+        QVERIFY(!link->IsQueued(23) && link->IsOutstanding(23));
+        unit->sendMessage(23, pattern(152));
+        k7test::tick(link.get()); // answered; 30 goes out
+        QVERIFY(!link->IsOutstanding(23));
+        QVERIFY(!link->IsQueued(30) && link->IsOutstanding(30));
+        // Never answered: outstanding until the link gives it up.
+        k7test::tick(link.get(), cApplication::ReplyTimeoutTicks - 1);
+        QVERIFY(link->IsOutstanding(30));
+        k7test::tick(link.get());
+        QVERIFY(!link->IsOutstanding(30));
     }
 
     void unansweredPacketIsGivenUpAfterTheLimit()

@@ -45,6 +45,10 @@ private slots:
     void readBackNeverAnsweredStopsFurtherWrites();
     void informationRecordIsWrittenWithoutReadBack();
     void clockIsAskedEveryThirdCall();
+    void commitsGetPastAClockThatIsLateOrLost_data();
+    void commitsGetPastAClockThatIsLateOrLost();
+    void lostParameterRecordIsAskedAgain_data();
+    void lostParameterRecordIsAskedAgain();
 };
 
 void tst_WindowWriteBack::commitIsWrittenAndReadBack()
@@ -212,6 +216,97 @@ void tst_WindowWriteBack::clockIsAskedEveryThirdCall()
         QCOMPARE(steps[k] - steps[k - 1], 3);
     for (size_t k = 1; k < asked.size(); ++k)
         QVERIFY(asked[k] - asked[k - 1] <= 1);
+}
+
+void tst_WindowWriteBack::commitsGetPastAClockThatIsLateOrLost_data()
+{
+    QTest::addColumn<int>("latePolls");
+    QTest::addColumn<int>("droppedTicks");
+    QTest::newRow("clock answered 300 ms late") << 30 << 0;
+    QTest::newRow("clock replies dropped for 30 s") << 0 << 3000;
+}
+
+void tst_WindowWriteBack::commitsGetPastAClockThatIsLateOrLost()
+{
+    QFETCH(int, latePolls);
+    QFETCH(int, droppedTicks);
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    k7test::LogCapture log;
+    unit.delayReplies(CmdGetTimeDate, latePolls);
+    unit.dropReplies(CmdGetTimeDate, droppedTicks > 0);
+
+    // One commit while the clock is in trouble, one after a minute; 10 ms a tick.
+    for (int t = 0; t < 6000; ++t) {
+        if (t == droppedTicks)
+            unit.dropReplies(CmdGetTimeDate, false);
+        if (t == 2000)
+            commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+        bench.tick();
+    }
+    const int clockRequests = countOf(unit, CmdGetTimeDate);
+    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 42);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7param::leqTime(unit.params().data(), 1) == 42; }, 300));
+    bench.drain();
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 21);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_2")->value(), 42);
+    QVERIFY(log.lines().filter("send queue full").isEmpty());
+    bench.tick(100);
+    QVERIFY(countOf(unit, CmdGetTimeDate) > clockRequests); // still asked
+
+    // The window follows the unit again.
+    unit.sendMessage(CmdGetLiveValues, LiveRecord().display(0, 1, 0, 99, 16, 0).bytes);
+    bench.drain();
+    QCOMPARE(bench.w<QLCDNumber>("lcdNumberTopDisplay")->intValue(), 99);
+}
+
+void tst_WindowWriteBack::lostParameterRecordIsAskedAgain_data()
+{
+    QTest::addColumn<bool>("onConnect");
+    QTest::newRow("reply to the connect sequence") << true;
+    QTest::newRow("read-back after a write") << false;
+}
+
+void tst_WindowWriteBack::lostParameterRecordIsAskedAgain()
+{
+    QFETCH(bool, onConnect);
+    const QString retry = QStringLiteral("Debug: TimerTimeOut-> no parameter record received within 10 s, asked again!");
+    Bench bench;
+    auto& unit = bench.unit();
+    k7test::LogCapture log;
+    if (onConnect) {
+        unit.dropNextReply(CmdGetParameters);
+        bench.connectUnit();
+    } else {
+        bench.connectUnit();
+        unit.dropNextReply(CmdGetParameters);
+        commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == 2; }, 200));
+    }
+    const int asked = countOf(unit, CmdGetParameters);
+    // Meanwhile the unit's record changed on the unit itself.
+    K7param::setLeqTime(unit.params().data(), 2, 44);
+
+    // Not before the link's give-up time...
+    bench.tick(cApplication::ReplyTimeoutTicks - 100);
+    QCOMPARE(countOf(unit, CmdGetParameters), asked);
+    QVERIFY(!MainWindowProbe::paramsReceived(*bench.window));
+    QVERIFY(!log.contains(retry));
+    // ...but soon after it.
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == asked + 1; }, 200));
+    bench.drain();
+    QCOMPARE(log.count(retry), 1);
+    QVERIFY(MainWindowProbe::paramsReceived(*bench.window));
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_3")->value(), 44);
+
+    // Commits reach the unit again.
+    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 9);
+    bench.writeBackPeriod();
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 1)), 9);
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 2)), 44);
+    QCOMPARE(log.count(retry), 1);
 }
 
 QTEST_MAIN(tst_WindowWriteBack)
