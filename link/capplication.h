@@ -7,6 +7,7 @@
 #include "protocol/usbpacket.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <cstdint>
 
@@ -90,6 +91,9 @@ private:
     // cannot be stitched onto a message that has already been delivered.
     int m_rxCount = 0;
     int m_rxNumber = 0;
+
+    // The listing of the last rescan whose unit could not be opened: logged once while it stays.
+    QString m_unopenedListing;
 
     static int s_tickCounter;
 };

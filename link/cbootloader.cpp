@@ -131,14 +131,23 @@ void cBootloader::TimeOut()
 void cBootloader::UsbRescan()
 {
     hid_device_info* list = hid_enumerate(VendorId, ProductId);
-    const wchar_t* serial = cHidLibrary::LogDevices(list);
+    // A unit that stays listed but cannot be opened is logged once, not on every rescan.
+    const QString listing = cHidLibrary::Listing(list);
+    const bool alreadyLogged = !m_unopenedListing.isEmpty() && listing == m_unopenedListing;
+    const wchar_t* serial = alreadyLogged ? cHidLibrary::LastSerial(list) : cHidLibrary::LogDevices(list);
+    m_unopenedListing.clear();
 
     if (!serial || !*serial) {
         m_pollTimer.setInterval(RescanIntervalMs);
     } else {
         // The serial number points into the list, so the list lives until the open is done.
         m_device = hid_open(VendorId, ProductId, serial);
-        if (m_device) {
+        if (!m_device) {
+            if (!alreadyLogged)
+                qDebug("UsbRescan-> bootloader device found, but it cannot be opened!");
+            m_unopenedListing = listing;
+            m_pollTimer.setInterval(RescanIntervalMs);
+        } else {
             hid_set_nonblocking(m_device, 1);
             qDebug("UsbRescan-> bootloader device connected!");
             if (!m_connected) {

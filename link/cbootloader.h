@@ -113,4 +113,7 @@ private:
     int m_waitTicks = 0;
     // A step given up after its time-out: its reply, should it still come, must not go on.
     uint8_t m_abandonedCommand = 0;
+
+    // The listing of the last rescan whose unit could not be opened: logged once while it stays.
+    QString m_unopenedListing;
 };

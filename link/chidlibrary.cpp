@@ -40,3 +40,22 @@ const wchar_t* cHidLibrary::LogDevices(const hid_device_info* list)
     }
     return serial;
 }
+
+const wchar_t* cHidLibrary::LastSerial(const hid_device_info* list)
+{
+    const wchar_t* serial = nullptr;
+    for (const hid_device_info* entry = list; entry; entry = entry->next)
+        serial = entry->serial_number;
+    return serial;
+}
+
+QString cHidLibrary::Listing(const hid_device_info* list)
+{
+    QString text;
+    for (const hid_device_info* entry = list; entry; entry = entry->next) {
+        text += QString::number(entry->vendor_id) + ' ' + QString::number(entry->product_id) + '\n'
+                + QString::fromUtf8(entry->path ? entry->path : "") + '\n' + wideText(entry->serial_number) + '\n'
+                + wideText(entry->manufacturer_string) + '\n' + wideText(entry->product_string) + '\n';
+    }
+    return text;
+}

@@ -3,6 +3,8 @@
 // still open when the library is released, so it is released once, by the last link to go: each
 // link closes its own device before it lets go, so no handle is open at that moment.
 
+#include <QString>
+
 struct hid_device_info;
 
 class cHidLibrary {
@@ -14,6 +16,10 @@ public:
     // Logs the five lines of every device of an enumeration, in list order, and returns the serial
     // number of the last one (null if the list is empty or it has none). It points into the list.
     static const wchar_t* LogDevices(const hid_device_info* list);
+    // The same serial number, without logging.
+    static const wchar_t* LastSerial(const hid_device_info* list);
+    // What the five lines of every device would log, as one text: equal texts, equal listings.
+    static QString Listing(const hid_device_info* list);
 
 private:
     static int s_users;
