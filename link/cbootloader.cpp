@@ -111,13 +111,18 @@ void cBootloader::StartUpdate()
     m_errorCount = 0;
     m_awaitedCommand = 0;
     m_abandonedCommand = 0;
+    m_restartWaitMs = 0;
     emit UpdateStarted();
 }
 
 void cBootloader::TimeOut()
 {
     if (!m_device) {
+        if (m_startRequest)
+            m_restartWaitMs += m_pollTimer.interval();
         UsbRescan();
+        if (!m_device && m_startRequest && m_updateRunning && m_restartWaitMs >= RestartTimeoutMs)
+            RestartTimeOutEnd();
         return;
     }
     if (m_startRequest) {
@@ -408,6 +413,19 @@ void cBootloader::ReplyTimeOutEnd()
               ReplyTimeoutTicks * PollIntervalMs / 1000);
     emit setProgressBar(0);
     m_updateRunning = false;
+    emit UpdateFinished();
+}
+
+void cBootloader::RestartTimeOutEnd()
+{
+    // Cleared first: a bootloader that turns up after all must not start programming by itself.
+    m_startRequest = false;
+    m_updateRunning = false;
+    endBox(QMessageBox::Critical, tr("Update failed") + ", " + tr("the unit did not restart into its bootloader")
+                                      + failureTail());
+    qCritical("TimeOut-> no bootloader within %d s of the restart request, update given up",
+              RestartTimeoutMs / 1000);
+    emit setProgressBar(0);
     emit UpdateFinished();
 }
 

@@ -28,6 +28,9 @@ public:
     // Poll ticks a step of an update may wait for its reply: 10 s at 10 ms. The slowest step, the
     // erase of a 128 KiB sector, takes up to 4 s on this class of flash.
     static constexpr int ReplyTimeoutTicks = 1000;
+    // How long an update waits for the bootloader after the unit was told to restart into it: far
+    // longer than a restart and the new enumeration take.
+    static constexpr int RestartTimeoutMs = 30000;
 
     explicit cBootloader(QObject* parent = nullptr);
     ~cBootloader() override;
@@ -89,6 +92,7 @@ private:
     void ChecksumFailureEnd(uint32_t unitChecksum);
     void ChunkOutsideEnd();
     void ReplyTimeOutEnd();
+    void RestartTimeOutEnd();
 
     cIntelHex m_reader;
     QTimer m_pollTimer;
@@ -113,6 +117,9 @@ private:
     int m_waitTicks = 0;
     // A step given up after its time-out: its reply, should it still come, must not go on.
     uint8_t m_abandonedCommand = 0;
+
+    // Time spent waiting for the bootloader to appear, in the poll intervals that passed.
+    int m_restartWaitMs = 0;
 
     // The listing of the last rescan whose unit could not be opened: logged once while it stays.
     QString m_unopenedListing;

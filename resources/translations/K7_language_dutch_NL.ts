@@ -1008,5 +1008,9 @@ De knop Zarvo-website opent de contactgegevens in uw webbrowser.</translation>
         <source>the unit did not answer</source>
         <translation>het apparaat gaf geen antwoord</translation>
     </message>
+    <message>
+        <source>the unit did not restart into its bootloader</source>
+        <translation>het apparaat is niet opnieuw opgestart in zijn bootloader</translation>
+    </message>
 </context>
 </TS>

@@ -1004,5 +1004,9 @@ The button Zarvo Website opens the contact details in your web browser.</source>
         <source>the unit did not answer</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the unit did not restart into its bootloader</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -106,6 +106,8 @@ private slots:
     void noUnit();
     void updateFromApplicationMode();
     void bootloaderModePreferred();
+    void bootloaderThatNeverComes_data();
+    void bootloaderThatNeverComes();
     void reboot_data();
     void reboot();
 };
@@ -311,6 +313,68 @@ void tst_FirmwareActions::bootloaderModePreferred()
     k7test::tick(bench.boot());
     QVERIFY(!second.boot().commands().empty());
     QCOMPARE(second.boot().commands().front().code, uint8_t(bc::cmdINFO_BOOT));
+}
+
+void tst_FirmwareActions::bootloaderThatNeverComes_data()
+{
+    QTest::addColumn<bool>("unitGone");
+    QTest::newRow("unit stays in its application") << false;
+    QTest::newRow("unit gone from the bus") << true;
+}
+
+void tst_FirmwareActions::bootloaderThatNeverComes()
+{
+    QFETCH(bool, unitGone);
+    Bench bench;
+    bench.connectUnit();
+    sim::Unit& unit = bench.device;
+    unit.app().onStartBootloader = [&unit, unitGone] {
+        if (unitGone)
+            unit.unplug();
+    };
+    auto* group = bench.w<QGroupBox>("groupBoxFirmware");
+    chooseFile(bench, m_firmware);
+    BoxWatch boxes;
+    k7test::LogCapture log;
+
+    bench.w<QPushButton>("pushButtonUpdateFirmware")->click();
+    QVERIFY(!group->isEnabled());
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit.app(), CmdStartBootloader) == 1; }, 20));
+    bench.tick(3);
+    QCOMPARE(bench.app()->Connected(), !unitGone);
+
+    // The bootloader link searches at its own pace; each tick comes when its interval has passed.
+    int elapsed = 0;
+    const auto tickBoot = [&] {
+        elapsed += bench.boot()->PollInterval();
+        k7test::tick(bench.boot());
+    };
+    while (elapsed < 29000)
+        tickBoot();
+    QCOMPARE(boxes.seen.size(), 0);
+    QVERIFY(!group->isEnabled());
+    QVERIFY(bench.boot()->UpdateRunning());
+
+    for (int i = 0; i < 3 && boxes.seen.isEmpty(); ++i)
+        tickBoot();
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY2(elapsed >= 30000 && elapsed <= 31000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Update finised"));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("Update failed, the unit did not restart into its bootloader. "
+                                                 "Try again please..\nDo not switch off power during update!"));
+    QCOMPARE(boxes.seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(log.contains("Critical: TimeOut-> no bootloader within 30 s of the restart request, update given up"));
+    QVERIFY(group->isEnabled());
+    QVERIFY(!bench.boot()->UpdateRunning());
+    QCOMPARE(bench.w<QProgressBar>("progressBarFirmwareUpdate")->value(), 0);
+
+    // A bootloader that turns up after all starts nothing behind the user's back.
+    unit.plugBootloader();
+    QVERIFY(k7test::tickUntil(bench.boot(), [&] { return bench.boot()->Connected(); }, 3));
+    k7test::tick(bench.boot(), 5);
+    QVERIFY(unit.boot().commands().empty());
+    QCOMPARE(boxes.seen.size(), 1);
 }
 
 void tst_FirmwareActions::reboot_data()
