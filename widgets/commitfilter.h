@@ -43,10 +43,16 @@ inline bool confirmsEditOn(const QObject* watched, const QEvent* event, const QW
 }
 
 // The value that Return or Enter last committed, so that the focus loss after it (or a second
-// Return) does not commit the same value again; a release always commits.
+// Return) does not commit the same value again while it is still shown; a release always commits.
 template <typename Value>
 class Confirmed {
 public:
+    // On every change of the value, by the user or the program.
+    void changed(const Value& value)
+    {
+        if (held_ && value_ != value)
+            held_ = false;
+    }
     // On Return or Enter: true if value is to be committed.
     bool confirm(const Value& value)
     {

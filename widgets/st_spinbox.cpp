@@ -36,4 +36,5 @@ bool st_spinbox::eventFilter(QObject* watched, QEvent* event)
 void st_spinbox::reemitValueChanged(int NewValue)
 {
     m_value = NewValue;
+    m_confirmed.changed(NewValue);
 }

@@ -31,5 +31,6 @@ bool TimeSlotSpinBox::eventFilter(QObject* watched, QEvent* event)
 void TimeSlotSpinBox::reemitValueChanged(int NewValue)
 {
     m_correction = int8_t(NewValue);
+    m_confirmed.changed(m_correction);
     emit CorrectionChanged(m_correction, m_day, m_displayNr);
 }

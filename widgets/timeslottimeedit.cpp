@@ -31,6 +31,7 @@ TimeSlotTimeEdit::TimeSlotTimeEdit(QWidget* parent)
 void TimeSlotTimeEdit::setTimeStamp(uint32_t word)
 {
     m_timeStamp = word;
+    m_confirmed.changed(word);
     setTime(decode(word));
 }
 
@@ -80,5 +81,6 @@ void TimeSlotTimeEdit::stepBy(int steps)
 void TimeSlotTimeEdit::reemitTimeChanged(QTime time)
 {
     m_timeStamp = BcdTime::withTime(m_timeStamp, time.hour(), time.minute(), time.second());
+    m_confirmed.changed(m_timeStamp);
     emit TimeStampChanged(m_timeStamp, m_day);
 }

@@ -412,6 +412,17 @@ void tst_CommitWidgets::returnCommitsATypedValueOnce()
     QTest::mouseRelease(s.control, Qt::LeftButton, {}, QPoint(s.control->width() - 3, 3));
     QCOMPARE(s.commits->count(), 5);
     QCOMPARE(s.commits->last(), secondCommit);
+
+    // The program shows another value (a read-back) after a Return: typing the confirmed value
+    // again and confirming it commits it again.
+    type(first);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(s.commits->count(), 6);
+    s.setFromCode();
+    type(first);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(s.commits->count(), 7);
+    QCOMPARE(s.commits->last(), firstCommit);
 }
 
 void tst_CommitWidgets::sliderCommitsTheDraggedPositionBeforeHandlingTheRelease()
