@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTranslator>
 #include <cstdint>
+#include <functional>
 
 class Ui_MainWindow;
 class cApplication;
@@ -23,6 +24,7 @@ class TimeSlotTimeEdit;
 class clsEqSlider;
 class clsEqLabel;
 class QPrinter;
+class QCloseEvent;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -43,11 +45,16 @@ public:
         ControlHome = 8,
     };
 
+    // How long closing the window may wait for a changed record to reach the unit.
+    static constexpr int CloseWriteBackMs = 2000;
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Writes a change not yet sent before the window goes.
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     // ---- Pages.
@@ -168,6 +175,7 @@ private:
     void DarkenLiveDisplays(bool lamps);
     void SyncTick();
     void AskParamsAgainIfLost();
+    void WriteBackBeforeClose();
 
     // Entry points of the clock, calibration and identity actions, called by the decoder.
     void ShowDeviceClock(const uint8_t* record);
@@ -221,4 +229,7 @@ private:
     // Periodic calls since the parameter record that ParamsReceived waits for was sent; after
     // the link's give-up time it is asked again.
     int ParamsWaitCalls = 0;
+
+    // Closing: the pause between the link ticks that carry a changed record out (tests count it).
+    std::function<void(int ms)> CloseWaitPause;
 };

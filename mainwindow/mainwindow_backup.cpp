@@ -2,6 +2,7 @@
 // only changes the working copy; the write-back carries it to the unit.
 #include "mainwindow/mainwindow.h"
 
+#include "mainwindow/filecheck.h"
 #include "mainwindow/settingsbackupfile.h"
 
 #include <QFile>
@@ -46,6 +47,13 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
                                                           tr("Settings file") + QStringLiteral(" (*.s89)"));
     if (fileName.isEmpty()) {
         qDebug("on_pushButtonLoadSettings_clicked-> no file selected");
+        return;
+    }
+    // Opening a FIFO for reading would wait for a writer for ever, with the window frozen.
+    if (FileCheck::inspect(fileName) == FileCheck::Result::NotRegular) {
+        qWarning("on_pushButtonLoadSettings_clicked-> %s is not a regular file, not opened", qPrintable(fileName));
+        QMessageBox::critical(this, tr("Restore error"),
+                              tr("Settings not restored, the file cannot be read") + ":\n\n" + fileName);
         return;
     }
     QFile file(fileName);

@@ -344,5 +344,5 @@ void MainWindow::ConnectSequence()
     Application->SendMsg(CmdEnableLiveMode, nullptr, 0, true);
     Application->SendMsg(CmdGetMacAddress, nullptr, 0, true);
     // A changed date asks for today's history, after the requests above.
-    ui->dateEditSampleDate->setDate(QDate::currentDate());
+    ui->dateEditSampleDate->showToday();
 }

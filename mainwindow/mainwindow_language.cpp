@@ -2,6 +2,7 @@
 // users who never see the list (it is shown only with "-debug").
 #include "mainwindow/mainwindow.h"
 
+#include "mainwindow/filecheck.h"
 #include "widgets/uicontrols.h"
 
 #include "ui_mainwindow.h"
@@ -35,6 +36,22 @@ constexpr int LanguageCount = int(sizeof languages / sizeof languages[0]);
 
 const QString LanguageKey = QStringLiteral("language");
 
+// Why the INI file is not to be opened, or nothing if it may be (a missing one may: it reads as
+// empty and is made on exit).
+const char* unusableIni(const QString& path)
+{
+    switch (FileCheck::inspect(path, FileCheck::MaxSettingsFileBytes)) {
+    case FileCheck::Result::NotRegular:
+        return "is not a regular file";
+    case FileCheck::Result::TooLarge:
+        return "is too large for a settings file";
+    case FileCheck::Result::Missing:
+    case FileCheck::Result::Regular:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void MainWindow::FillLanguageList()
@@ -46,9 +63,15 @@ void MainWindow::FillLanguageList()
 
 void MainWindow::ReadIniSettings()
 {
-    QSettings settings(IniPath, QSettings::IniFormat);
     bool ok = false;
-    int index = settings.value(LanguageKey, 0).toInt(&ok);
+    int index = 0;
+    // QSettings would wait on a FIFO for ever and read a huge file whole before the window shows.
+    if (const char* reason = unusableIni(IniPath)) {
+        qWarning("ReadIniSettings-> %s %s, default language taken", qPrintable(IniPath), reason);
+    } else {
+        QSettings settings(IniPath, QSettings::IniFormat);
+        index = settings.value(LanguageKey, 0).toInt(&ok);
+    }
     // A value no entry has would leave the list without a language.
     if (!ok || index < 0 || index >= LanguageCount)
         index = 0;
@@ -61,6 +84,11 @@ void MainWindow::ReadIniSettings()
 
 void MainWindow::WriteIniSettings()
 {
+    // Writing reads the old file first; such a file is left as it is.
+    if (const char* reason = unusableIni(IniPath)) {
+        qWarning("WriteIniSettings-> %s %s, language not stored", qPrintable(IniPath), reason);
+        return;
+    }
     QSettings settings(IniPath, QSettings::IniFormat);
     settings.setValue(LanguageKey, ui->comboBoxLanguage->currentIndex());
     settings.sync();

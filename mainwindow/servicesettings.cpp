@@ -1,5 +1,7 @@
 #include "mainwindow/servicesettings.h"
 
+#include "mainwindow/filecheck.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QPasswordDigestor>
@@ -47,8 +49,20 @@ QByteArray ServiceSettings::hashCode(const QString& code, const QByteArray& salt
 
 ServiceSettings::Stored ServiceSettings::readCode(StoredCode& stored) const
 {
-    if (!QFileInfo::exists(path_))
+    // Never opened unless it is a regular file of settings size: QSettings would wait on a FIFO for
+    // ever, and read a huge file whole, while the Unlock button is held.
+    switch (FileCheck::inspect(path_, FileCheck::MaxSettingsFileBytes)) {
+    case FileCheck::Result::Missing:
         return Stored::None;
+    case FileCheck::Result::NotRegular:
+        qWarning("Service settings: %s cannot be read", qPrintable(path_));
+        return Stored::Damaged;
+    case FileCheck::Result::TooLarge:
+        qWarning("Service settings: the service access code in %s is damaged", qPrintable(path_));
+        return Stored::Damaged;
+    case FileCheck::Result::Regular:
+        break;
+    }
     QSettings settings(path_, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
         qWarning("Service settings: %s cannot be read", qPrintable(path_));
@@ -96,6 +110,10 @@ bool ServiceSettings::storeCode(const QString& code, int iterations) const
 {
     if (code.size() != CodeLength || iterations < MinIterations || iterations > MaxIterations)
         return false;
+    // Storing reads the old file first; one that is no settings file is left alone.
+    const FileCheck::Result existing = FileCheck::inspect(path_, FileCheck::MaxSettingsFileBytes);
+    if (existing != FileCheck::Result::Missing && existing != FileCheck::Result::Regular)
+        return false;
     const QByteArray salt = randomSalt();
     QSettings settings(path_, QSettings::IniFormat);
     settings.setValue(SaltKey, QString::fromLatin1(salt.toHex()));
@@ -107,8 +125,16 @@ bool ServiceSettings::storeCode(const QString& code, int iterations) const
 
 QUrl ServiceSettings::website() const
 {
-    if (!QFileInfo::exists(path_))
+    switch (FileCheck::inspect(path_, FileCheck::MaxSettingsFileBytes)) {
+    case FileCheck::Result::Missing:
         return websiteFrom(defaultWebsite());
+    case FileCheck::Result::NotRegular:
+    case FileCheck::Result::TooLarge:
+        qWarning("Service settings: %s cannot be read", qPrintable(path_));
+        return websiteFrom(defaultWebsite());
+    case FileCheck::Result::Regular:
+        break;
+    }
     const QSettings settings(path_, QSettings::IniFormat);
     return websiteFrom(settings.value(WebsiteKey, defaultWebsite()).toString());
 }

@@ -12,10 +12,14 @@ public:
     static constexpr int CodeLength = 12;        // characters, compared case-sensitively
     static constexpr int SaltSize = 16;
     static constexpr int HashSize = 32;
-    static constexpr int DefaultIterations = 310000;
-    // Beyond these a stored count is taken as damage: too weak, or an unlock that never ends.
+    // Qt's PBKDF2-HMAC-SHA256 manages about 550000 iterations a second on a current server core,
+    // under 200000 on the same core when it is shared; a slow machine does about 150000. The
+    // default stays well under a second there, and a stored count beyond the maximum (one
+    // second's work there) is taken as damage, as is one too weak to be worth anything: every
+    // unlock attempt holds the window for as long as the hash takes.
+    static constexpr int DefaultIterations = 100000;
     static constexpr int MinIterations = 1000;
-    static constexpr int MaxIterations = 10000000;
+    static constexpr int MaxIterations = 150000;
 
     static QString fileName() { return QStringLiteral("K7_service.ini"); }
     static QString defaultWebsite() { return QStringLiteral("https://www.zarvo.nl"); }

@@ -4,6 +4,7 @@
 // keyboard focus. The filters never consume the event, so the widget still handles it afterwards.
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
 
@@ -29,5 +30,49 @@ inline bool endsEditOn(const QObject* watched, const QEvent* event, const QWidge
         return false;
     return endsEdit(event);
 }
+
+// Return or Enter on a spin box or time editor (or its line edit): the user confirms what was
+// typed, which commits as leaving the control does.
+inline bool confirmsEditOn(const QObject* watched, const QEvent* event, const QWidget* widget,
+                           const QWidget* lineEdit)
+{
+    if (event->type() != QEvent::KeyPress || (watched != widget && watched != lineEdit))
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The value that Return or Enter last committed, so that the focus loss after it (or a second
+// Return) does not commit the same value again while it is still shown; a release always commits.
+template <typename Value>
+class Confirmed {
+public:
+    // On every change of the value, by the user or the program.
+    void changed(const Value& value)
+    {
+        if (held_ && value_ != value)
+            held_ = false;
+    }
+    // On Return or Enter: true if value is to be committed.
+    bool confirm(const Value& value)
+    {
+        if (held_ && value_ == value)
+            return false;
+        held_ = true;
+        value_ = value;
+        return true;
+    }
+    // On a release or focus loss: true if value is to be committed.
+    bool end(const QEvent* event, const Value& value)
+    {
+        const bool again = held_ && value_ == value && event->type() == QEvent::FocusOut;
+        held_ = false;
+        return !again;
+    }
+
+private:
+    bool held_ = false;
+    Value value_{};
+};
 
 } // namespace CommitFilter

@@ -22,6 +22,17 @@ void DatePicker::updateRange()
     setMaximumDate(today);
 }
 
+// The range may still be yesterday's, whose maximum would clamp today away. Widened at the top
+// first and narrowed at the bottom last, so the shown date never passes through a day on the way:
+// only today is announced.
+void DatePicker::showToday()
+{
+    const QDate today = QDate::currentDate();
+    setMaximumDate(today);
+    setDate(today);
+    setMinimumDate(today.addDays(-DaysBack));
+}
+
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != this)
@@ -34,7 +45,12 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         return key != Qt::Key_Tab && key != Qt::Key_Backtab;
     }
+    // Whenever the picker is used, before the base acts: the calendar opens on a press, the wheel
+    // steps, the focus comes or goes.
     case QEvent::FocusAboutToChange:
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
         updateRange();
         return false;
     default:

@@ -13,6 +13,9 @@ public:
 
     explicit DatePicker(QWidget* parent = nullptr);
 
+    // Shows today with the range brought up to today; announced only if the date changes.
+    void showToday();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

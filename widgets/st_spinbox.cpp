@@ -23,12 +23,18 @@ void st_spinbox::setMaxLimit(int max)
 
 bool st_spinbox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CommitFilter::endsEditOn(watched, event, this, lineEdit()))
+    if (CommitFilter::confirmsEditOn(watched, event, this, lineEdit())) {
+        interpretText(); // the typed text becomes the value before it is committed
+        if (m_confirmed.confirm(m_value))
+            emit MouseUpEvent(m_value);
+    } else if (CommitFilter::endsEditOn(watched, event, this, lineEdit()) && m_confirmed.end(event, m_value)) {
         emit MouseUpEvent(m_value);
+    }
     return false;
 }
 
 void st_spinbox::reemitValueChanged(int NewValue)
 {
     m_value = NewValue;
+    m_confirmed.changed(NewValue);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Spin box that commits its value on mouse release or focus loss (MouseUpEvent); stepping,
-// typing or a programmatic setValue only change what it shows.
+// Spin box that commits its value on mouse release, focus loss or Return/Enter (MouseUpEvent);
+// stepping, typing or a programmatic setValue only change what it shows.
+
+#include "commitfilter.h"
 
 #include <QSpinBox>
 
@@ -28,4 +30,5 @@ private:
     // holds something not yet taken as a value.
     int m_value = 0;
     int m_maxLimit = 0;
+    CommitFilter::Confirmed<int> m_confirmed;
 };

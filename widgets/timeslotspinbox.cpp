@@ -18,13 +18,19 @@ TimeSlotSpinBox::TimeSlotSpinBox(QWidget* parent)
 
 bool TimeSlotSpinBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CommitFilter::endsEditOn(watched, event, this, lineEdit()))
+    if (CommitFilter::confirmsEditOn(watched, event, this, lineEdit())) {
+        interpretText(); // the typed text becomes the value before it is committed
+        if (m_confirmed.confirm(m_correction))
+            emit MouseUpEvent(m_correction, m_day, m_displayNr);
+    } else if (CommitFilter::endsEditOn(watched, event, this, lineEdit()) && m_confirmed.end(event, m_correction)) {
         emit MouseUpEvent(m_correction, m_day, m_displayNr);
+    }
     return false;
 }
 
 void TimeSlotSpinBox::reemitValueChanged(int NewValue)
 {
     m_correction = int8_t(NewValue);
+    m_confirmed.changed(m_correction);
     emit CorrectionChanged(m_correction, m_day, m_displayNr);
 }

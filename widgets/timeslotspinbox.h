@@ -1,6 +1,8 @@
 #pragma once
 // Level correction of one display in the chosen time slot of one weekday, -30 to 0 dB. Commits
-// on mouse release or focus loss with its day and display (MouseUpEvent).
+// on mouse release, focus loss or Return/Enter with its day and display (MouseUpEvent).
+
+#include "commitfilter.h"
 
 #include <QSpinBox>
 #include <cstdint>
@@ -31,4 +33,5 @@ private:
     uint8_t m_day = 0;       // 0 Monday .. 6 Sunday
     uint8_t m_displayNr = 0; // 0 .. 2
     int8_t m_correction = 0; // the value last announced by valueChanged
+    CommitFilter::Confirmed<int8_t> m_confirmed;
 };

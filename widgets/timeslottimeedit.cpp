@@ -31,6 +31,7 @@ TimeSlotTimeEdit::TimeSlotTimeEdit(QWidget* parent)
 void TimeSlotTimeEdit::setTimeStamp(uint32_t word)
 {
     m_timeStamp = word;
+    m_confirmed.changed(word);
     setTime(decode(word));
 }
 
@@ -51,8 +52,13 @@ void TimeSlotTimeEdit::setMinTimeStamp(uint32_t word)
 
 bool TimeSlotTimeEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CommitFilter::endsEditOn(watched, event, this, lineEdit()))
+    if (CommitFilter::confirmsEditOn(watched, event, this, lineEdit())) {
+        interpretText(); // the typed text becomes the time before it is committed
+        if (m_confirmed.confirm(m_timeStamp))
+            emit MouseUpEvent(m_timeStamp, m_day);
+    } else if (CommitFilter::endsEditOn(watched, event, this, lineEdit()) && m_confirmed.end(event, m_timeStamp)) {
         emit MouseUpEvent(m_timeStamp, m_day);
+    }
     return false;
 }
 
@@ -75,5 +81,6 @@ void TimeSlotTimeEdit::stepBy(int steps)
 void TimeSlotTimeEdit::reemitTimeChanged(QTime time)
 {
     m_timeStamp = BcdTime::withTime(m_timeStamp, time.hour(), time.minute(), time.second());
+    m_confirmed.changed(m_timeStamp);
     emit TimeStampChanged(m_timeStamp, m_day);
 }

@@ -2,7 +2,10 @@
 // Start time of the chosen time slot on one weekday, held as the unit's BcdTime word. Only the
 // time digits are edited; every other bit of the word set last is handed back unchanged.
 // The minutes and seconds step (the hours are typed), wrapping from one end of the allowed
-// span to the other. Commits on mouse release or focus loss with its day (MouseUpEvent).
+// span to the other. Commits on mouse release, focus loss or Return/Enter with its day
+// (MouseUpEvent).
+
+#include "commitfilter.h"
 
 #include <QTimeEdit>
 #include <cstdint>
@@ -44,4 +47,5 @@ private:
     uint32_t m_timeStamp = 0;
     uint32_t m_maxTimeStamp = 0;
     uint32_t m_minTimeStamp = 0;
+    CommitFilter::Confirmed<uint32_t> m_confirmed;
 };

@@ -843,6 +843,10 @@ De knop Zarvo-website opent de contactgegevens in uw webbrowser.</translation>
         <source>The file %1 could not be written.</source>
         <translation>Het bestand %1 kon niet worden geschreven.</translation>
     </message>
+    <message>
+        <source>Settings not restored, the file cannot be read</source>
+        <translation>Instellingen niet hersteld, het bestand kan niet worden gelezen</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

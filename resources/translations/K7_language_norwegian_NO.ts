@@ -839,6 +839,10 @@ The button Zarvo Website opens the contact details in your web browser.</source>
         <source>The file %1 could not be written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Settings not restored, the file cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

@@ -8,6 +8,7 @@
 #include "protocol/crc8.h"
 #include "support/boxanswerer.h"
 #include "support/filedialoganswerer.h"
+#include "support/specialfile.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -127,6 +128,8 @@ private slots:
     void restore();
     void refusedRestore_data();
     void refusedRestore();
+    void restoreOfNoRegularFileIsRefused_data();
+    void restoreOfNoRegularFileIsRefused();
     void cancelledDialog_data();
     void cancelledDialog();
 };
@@ -341,6 +344,39 @@ void tst_BackupWindow::refusedRestore()
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetParameters), 0);
     QCOMPARE(countOf(unit, CmdSetInforMation), 0);
+}
+
+void tst_BackupWindow::restoreOfNoRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("device") << "device";
+}
+
+// Not opened, so the window does not wait on it: refused with a box, nothing changed.
+void tst_BackupWindow::restoreOfNoRegularFileIsRefused()
+{
+    QFETCH(QString, kind);
+    BackupBench bench;
+    QString name = QStringLiteral("/dev/zero");
+    if (kind == "fifo") {
+        name = bench.path("settings.s89");
+        QVERIFY(k7test::makeSpecialFile(kind, name));
+    }
+    const QByteArray paramBefore = bench.paramWork();
+
+    k7test::LogCapture log;
+    bench.dialogs.answerNextWith(name);
+    bench.w<QPushButton>("pushButtonLoadSettings")->click();
+
+    QCOMPARE(programLines(log),
+             QStringList("Warning: on_pushButtonLoadSettings_clicked-> " + name + " is not a regular file, not opened"));
+    QCOMPARE(shownBoxes(bench.boxes),
+             QStringList(box(QMessageBox::Critical, "Restore error",
+                             "Settings not restored, the file cannot be read:\n\n" + name)));
+    QCOMPARE(bench.paramWork(), paramBefore);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(bench.unit(), CmdSetParameters), 0);
 }
 
 void tst_BackupWindow::cancelledDialog_data()

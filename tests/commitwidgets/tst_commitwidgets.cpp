@@ -169,6 +169,8 @@ private slots:
 
     void spinBoxCommitsTheLastAnnouncedValue_data();
     void spinBoxCommitsTheLastAnnouncedValue();
+    void returnCommitsATypedValueOnce_data();
+    void returnCommitsATypedValueOnce();
     void sliderCommitsTheDraggedPositionBeforeHandlingTheRelease();
     void maxLimitBelowTheValueCommitsTheClampedValue_data();
     void maxLimitBelowTheValueCommitsTheClampedValue();
@@ -330,6 +332,97 @@ void tst_CommitWidgets::spinBoxCommitsTheLastAnnouncedValue()
     QCOMPARE(commits.count(), 1);
     QCOMPARE(commits.last().at(0).toInt(), committed);
     QCOMPARE(text->text(), textAfter);
+}
+
+void tst_CommitWidgets::returnCommitsATypedValueOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("toText");
+
+    for (const char* kind : {"st_spinbox", "TimeSlotSpinBox", "TimeSlotTimeEdit"}) {
+        QTest::addRow("%s: Return", kind) << QString(kind) << int(Qt::Key_Return) << false;
+        QTest::addRow("%s: Enter", kind) << QString(kind) << int(Qt::Key_Enter) << false;
+        QTest::addRow("%s: Return on its text", kind) << QString(kind) << int(Qt::Key_Return) << true;
+    }
+}
+
+// Return or Enter confirms what was typed as leaving the control does; the focus loss that follows
+// commits nothing more, unless the value changed again in between.
+void tst_CommitWidgets::returnCommitsATypedValueOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(bool, toText);
+
+    Page page;
+    Subject s = make(kind, page);
+    QVERIFY(s.control && s.text);
+    QVERIFY(page.showActive());
+    s.setFromCode();
+    s.control->setFocus();
+    QVERIFY(s.control->hasFocus());
+
+    // What is typed, and what each commit must then carry.
+    QString first = "57", second = "12";
+    QVariantList firstCommit = {57}, secondCommit = {12};
+    if (kind == "TimeSlotSpinBox") {
+        first = "-12";
+        second = "-3";
+        firstCommit = {s8(-12), u8(4), u8(1)};
+        secondCommit = {s8(-3), u8(4), u8(1)};
+    } else if (kind == "TimeSlotTimeEdit") {
+        first = "07"; // over the hours of 12:30:00
+        second = "09";
+        firstCommit = {u32(0x7F073000), u8(6)};
+        secondCommit = {u32(0x7F093000), u8(6)};
+    }
+    auto type = [&](const QString& text) {
+        if (auto* time = qobject_cast<QDateTimeEdit*>(s.control))
+            time->setSelectedSection(QDateTimeEdit::HourSection);
+        else
+            static_cast<QAbstractSpinBox*>(s.control)->selectAll();
+        QTest::keyClicks(s.control, text);
+    };
+    QWidget* target = toText ? s.text : s.control;
+
+    type(first);
+    QCOMPARE(s.commits->count(), 0);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(s.commits->count(), 1);
+    QCOMPARE(s.commits->last(), firstCommit);
+    QTest::keyClick(target, Qt::Key(key));
+    page.other->setFocus();
+    QVERIFY(page.other->hasFocus());
+    QCOMPARE(s.commits->count(), 1);
+
+    // Confirmed, then changed again: leaving commits the new value.
+    s.control->setFocus();
+    type(first);
+    QTest::keyClick(target, Qt::Key(key));
+    type(second);
+    page.other->setFocus();
+    QCOMPARE(s.commits->count(), 3);
+    QCOMPARE(s.commits->at(1), firstCommit);
+    QCOMPARE(s.commits->last(), secondCommit);
+
+    // A release after Return commits as every release does.
+    s.control->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QTest::mouseRelease(s.control, Qt::LeftButton, {}, QPoint(s.control->width() - 3, 3));
+    QCOMPARE(s.commits->count(), 5);
+    QCOMPARE(s.commits->last(), secondCommit);
+
+    // The program shows another value (a read-back) after a Return: typing the confirmed value
+    // again and confirming it commits it again.
+    type(first);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(s.commits->count(), 6);
+    s.setFromCode();
+    type(first);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(s.commits->count(), 7);
+    QCOMPARE(s.commits->last(), firstCommit);
 }
 
 void tst_CommitWidgets::sliderCommitsTheDraggedPositionBeforeHandlingTheRelease()

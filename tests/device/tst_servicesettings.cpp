@@ -1,9 +1,11 @@
 // The service settings file without a window: the access code kept only as a salted PBKDF2 hash,
 // the maker's address limited to http and https, and the record fields the device actions fill.
 
+#include "mainwindow/filecheck.h"
 #include "mainwindow/servicesettings.h"
 #include "protocol/bcdtime.h"
 #include "protocol/records.h"
+#include "support/specialfile.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -28,6 +30,10 @@ private slots:
     void verification();
     void damagedOrMissingCodeUnlocksNothing_data();
     void damagedOrMissingCodeUnlocksNothing();
+    void iterationBound_data();
+    void iterationBound();
+    void fileThatIsNoSettingsFile_data();
+    void fileThatIsNoSettingsFile();
     void codeOfAnotherLengthIsNotStored();
     void websiteAddress_data();
     void websiteAddress();
@@ -72,7 +78,7 @@ void tst_ServiceSettings::storedCodeIsASaltedHash()
 
     // The default count is the one the file then states.
     QVERIFY(ServiceSettings(path).storeCode(Code));
-    QCOMPARE(QSettings(path, QSettings::IniFormat).value("ServiceCode/Iterations").toInt(), 310000);
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("ServiceCode/Iterations").toInt(), 100000);
 }
 
 void tst_ServiceSettings::verification_data()
@@ -130,6 +136,75 @@ void tst_ServiceSettings::damagedOrMissingCodeUnlocksNothing()
     QVERIFY(!settings.verifyCode(QStringLiteral("K7-Service#1")));
     QCOMPARE(log.contains(QStringLiteral("Warning: Service settings: the service access code in %1 is damaged").arg(path)),
              warned);
+}
+
+void tst_ServiceSettings::iterationBound_data()
+{
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the default") << ServiceSettings::DefaultIterations << true;
+    QTest::newRow("the highest count accepted") << ServiceSettings::MaxIterations << true;
+    QTest::newRow("one more") << ServiceSettings::MaxIterations + 1 << false;
+    QTest::newRow("a million") << 1000000 << false;
+    QTest::newRow("as an edited file may have it") << 10000000 << false;
+}
+
+// A stored count above the bound would hold the window for as long as the hash takes: damaged.
+void tst_ServiceSettings::iterationBound()
+{
+    QFETCH(int, iterations);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(ServiceSettings::fileName());
+    {
+        const QByteArray salt(16, '\x11');
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("ServiceCode/Salt", QString::fromLatin1(salt.toHex()));
+        // Never computed when refused; any hash of the right size shows the count is the reason.
+        settings.setValue("ServiceCode/Hash",
+                          QString::fromLatin1((accepted ? ServiceSettings::hashCode(Code, salt, iterations)
+                                                        : QByteArray(32, '\x22')).toHex()));
+        settings.setValue("ServiceCode/Iterations", iterations);
+    }
+    k7test::LogCapture log;
+    QCOMPARE(ServiceSettings(path).verifyCode(Code), accepted);
+    QCOMPARE(log.contains(QStringLiteral("Warning: Service settings: the service access code in %1 is damaged").arg(path)),
+             !accepted);
+}
+
+void tst_ServiceSettings::fileThatIsNoSettingsFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("fifo") << "fifo" << "Warning: Service settings: %1 cannot be read";
+    QTest::newRow("directory") << "directory" << "Warning: Service settings: %1 cannot be read";
+    QTest::newRow("oversize") << "oversize" << "Warning: Service settings: the service access code in %1 is damaged";
+}
+
+// Never opened, so the Unlock button cannot hang on it: no code, the default address, and the
+// set-up tool leaves it alone.
+void tst_ServiceSettings::fileThatIsNoSettingsFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(ServiceSettings::fileName());
+    const QByteArray salt(16, '\x11');
+    const QByteArray head = QStringLiteral("[ServiceCode]\nSalt=%1\nHash=%2\nIterations=2000\n")
+                                .arg(QString::fromLatin1(salt.toHex()),
+                                     QString::fromLatin1(ServiceSettings::hashCode(Code, salt, 2000).toHex()))
+                                .toLatin1();
+    QVERIFY(k7test::makeSpecialFile(kind, path, FileCheck::MaxSettingsFileBytes + 1, head));
+    const ServiceSettings settings(path);
+
+    k7test::LogCapture log;
+    QVERIFY(!settings.verifyCode(Code));
+    QVERIFY(log.contains(warning.arg(path)));
+    QVERIFY(!settings.hasCode());
+    QCOMPARE(settings.website().toString(), ServiceSettings::defaultWebsite());
+    QVERIFY(!settings.storeCode(Code, 2000));
+    QCOMPARE(k7test::specialFileKind(path), kind == "oversize" ? QStringLiteral("regular") : kind);
+    QVERIFY(k7test::removeSpecialFile(path));
 }
 
 void tst_ServiceSettings::codeOfAnotherLengthIsNotStored()

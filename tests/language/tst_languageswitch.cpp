@@ -4,10 +4,14 @@
 
 #include "languagebench.h"
 
+#include "mainwindow/filecheck.h"
+#include "support/specialfile.h"
+
 #include "protocol/commands.h"
 #include "widgets/checkboxst.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +54,8 @@ class tst_LanguageSwitch : public QObject {
 private slots:
     void noIniStartsInEnglishAndStoresIt();
     void storedDutchStartsInDutch();
+    void iniThatIsNoSettingsFileGivesEnglish_data();
+    void iniThatIsNoSettingsFileGivesEnglish();
     void germanKeepsEnglishTextsWithGermanNames();
     void englishAfterDutchReturnsToEnglish();
     void rangeLabelsAfterSwitch_data();
@@ -110,6 +116,46 @@ void tst_LanguageSwitch::storedDutchStartsInDutch()
 
     bench.window.reset();
     QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("language").toInt(), 1);
+}
+
+void tst_LanguageSwitch::iniThatIsNoSettingsFileGivesEnglish_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fifo") << "fifo" << "is not a regular file";
+    QTest::newRow("directory") << "directory" << "is not a regular file";
+    QTest::newRow("oversize, asking for Dutch") << "oversize" << "is too large for a settings file";
+}
+
+// Neither start nor exit waits on it or reads it whole: the window starts in English and the file
+// is left as it is.
+void tst_LanguageSwitch::iniThatIsNoSettingsFileGivesEnglish()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Bench bench;
+    bench.window.reset(); // its exit wrote a regular INI file
+    QVERIFY(k7test::removeSpecialFile(iniPath()));
+    QVERIFY(k7test::makeSpecialFile(kind, iniPath(), FileCheck::MaxSettingsFileBytes + 1,
+                                    "[General]\nlanguage=1\n"));
+    k7test::LogCapture log;
+
+    bench.window = std::make_unique<MainWindow>();
+    bench.app()->setPollUsbEnabled(false);
+    bench.boot()->setPollUsbEnabled(false);
+    deliverLanguageChange();
+    QCOMPARE(bench.w<QComboBox>("comboBoxLanguage")->currentText(), QStringLiteral("Englisch"));
+    QCOMPARE(QLocale().name(), QStringLiteral("en_GB"));
+    QCOMPARE(bench.w<QPushButton>("pushButtonConfiguration")->text(), QStringLiteral("Configuration"));
+    bench.window.reset();
+
+    const QString path = QFileInfo(iniPath()).absoluteFilePath();
+    QVERIFY(log.contains(QStringLiteral("Warning: ReadIniSettings-> %1 %2, default language taken").arg(path, reason)));
+    QVERIFY(log.contains(QStringLiteral("Warning: WriteIniSettings-> %1 %2, language not stored").arg(path, reason)));
+    QCOMPARE(k7test::specialFileKind(iniPath()), kind == "oversize" ? QStringLiteral("regular") : kind);
+    if (kind == "oversize")
+        QCOMPARE(QFileInfo(iniPath()).size(), FileCheck::MaxSettingsFileBytes + 1);
+    QVERIFY(k7test::removeSpecialFile(iniPath()));
 }
 
 void tst_LanguageSwitch::germanKeepsEnglishTextsWithGermanNames()

@@ -7,6 +7,9 @@
 #include "link/cbootloader.h"
 #include "mainwindow/mainwindow.h"
 
+#include <functional>
+#include <utility>
+
 class MainWindowProbe {
 public:
     static cApplication* application(MainWindow& w) { return w.Application; }
@@ -24,4 +27,6 @@ public:
     static uint8_t* micSerial(MainWindow& w) { return w.MicSerial; }
     static const QLocale& locale(const MainWindow& w) { return w.Locale; }
     static const QString& iniPath(const MainWindow& w) { return w.IniPath; }
+    // The pause between the link ticks of the wait at closing, so a test counts it instead of sleeping.
+    static void setCloseWaitPause(MainWindow& w, std::function<void(int)> pause) { w.CloseWaitPause = std::move(pause); }
 };

@@ -65,6 +65,10 @@ private slots:
     void datePickerRangeFollowsTheCalendar_data();
     void datePickerRangeFollowsTheCalendar();
     void datePickerRangeUpdatedWhenFocusMoves();
+    void datePickerRangeUpdatedWhenUsed_data();
+    void datePickerRangeUpdatedWhenUsed();
+    void datePickerShowsTodayAfterMidnight_data();
+    void datePickerShowsTodayAfterMidnight();
 };
 
 void MenuWidgetsTest::pushbuttonMenuAnnouncesItsPages_data()
@@ -433,6 +437,75 @@ void MenuWidgetsTest::datePickerRangeUpdatedWhenFocusMoves()
     QVERIFY(next->hasFocus());
     QCOMPARE(picker->minimumDate(), today.addDays(-365));
     QCOMPARE(picker->maximumDate(), today);
+}
+
+void MenuWidgetsTest::datePickerRangeUpdatedWhenUsed_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("calendar opened") << "press";
+    QTest::newRow("wheel") << "wheel";
+    QTest::newRow("focus taken") << "focus in";
+}
+
+// A program started yesterday: whatever the user does with the picker first, its range is today's.
+void MenuWidgetsTest::datePickerRangeUpdatedWhenUsed()
+{
+    QFETCH(QString, use);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* picker = new DatePicker(&window);
+    layout->addWidget(picker);
+    window.show();
+    picker->setDateRange(today.addDays(-366), today.addDays(-1));
+    picker->setDate(today.addDays(-10));
+
+    const QPoint centre = picker->rect().center();
+    if (use == "press") {
+        QTest::mousePress(picker, Qt::LeftButton, {}, centre);
+        QCOMPARE(picker->calendarWidget()->maximumDate(), today);
+        QCOMPARE(picker->calendarWidget()->minimumDate(), today.addDays(-365));
+        picker->calendarWidget()->window()->hide();
+    } else if (use == "wheel") {
+        QWheelEvent wheel(centre, picker->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(picker, &wheel);
+    } else {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(picker, &in);
+    }
+    QCOMPARE(picker->minimumDate(), today.addDays(-365));
+    QCOMPARE(picker->maximumDate(), today);
+}
+
+void MenuWidgetsTest::datePickerShowsTodayAfterMidnight_data()
+{
+    QTest::addColumn<int>("shownDaysBack");
+    // As after start: the oldest day of yesterday's range, which today's range no longer holds.
+    QTest::newRow("yesterday's oldest day") << 366;
+    QTest::newRow("yesterday") << 1;
+    QTest::newRow("a day in both ranges") << 30;
+}
+
+// The connect sequence's way to show today: only today is announced, never a day on the way.
+void MenuWidgetsTest::datePickerShowsTodayAfterMidnight()
+{
+    QFETCH(int, shownDaysBack);
+    DatePicker picker;
+    picker.setDateRange(today.addDays(-366), today.addDays(-1));
+    picker.setDate(today.addDays(-shownDaysBack));
+    QSignalSpy changes(&picker, &QDateEdit::userDateChanged);
+
+    picker.showToday();
+
+    QCOMPARE(picker.date(), today);
+    QCOMPARE(picker.minimumDate(), today.addDays(-365));
+    QCOMPARE(picker.maximumDate(), today);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).toDate(), today);
+
+    // Today already shown: nothing to announce.
+    picker.showToday();
+    QCOMPARE(changes.count(), 1);
 }
 
 QTEST_MAIN(MenuWidgetsTest)

@@ -1,0 +1,65 @@
+// Closing the window: a change that the write-back has not yet taken to the unit would be lost
+// with the link, so it is written before the window goes. The link is driven by hand for a
+// bounded time, not through the event loop, so nothing else happens on a window that is going.
+#include "mainwindow/mainwindow.h"
+
+#include "link/capplication.h"
+#include "protocol/commands.h"
+
+#include <QCloseEvent>
+#include <QMetaObject>
+#include <QThread>
+#include <cstring>
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    WriteBackBeforeClose();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::WriteBackBeforeClose()
+{
+    if (!Application || !Application->Connected())
+        return;
+    auto paramsDiffer = [this] { return std::memcmp(K7paramWork, K7paramShadow, K7paramSize) != 0; };
+    auto infoDiffers = [this] { return std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0; };
+    const bool paramsChanged = paramsDiffer();
+    const bool infoChanged = InfoReceived && infoDiffers();
+    if (!paramsChanged && !infoChanged)
+        return;
+
+    // The parameter record has gone once its read-back is in (both copies then equal again); the
+    // information record, which is not read back, once the unit has answered its write.
+    bool infoAnswered = false;
+    const QMetaObject::Connection answers =
+        connect(Application, &cApplication::MsgReceived, this, [&infoAnswered](uint Cmd, uint8_t*, uint) {
+            if (Cmd == CmdSetInforMation)
+                infoAnswered = true;
+        });
+    auto sent = [&] {
+        return (!paramsChanged || (ParamsReceived && !paramsDiffer()))
+               && (!infoChanged || (infoAnswered && !infoDiffers()));
+    };
+    // No clock requests meanwhile: they would only queue up, and a clock question must not open now.
+    disconnect(Application, &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
+
+    const int ticks = CloseWriteBackMs / cApplication::PollIntervalMs;
+    for (int tick = 0; tick < ticks && Application->Connected() && !sent(); ++tick) {
+        // The write-back step, whenever it has a record to send; a write it could not queue is
+        // tried again on the next tick.
+        if ((ParamsReceived && paramsDiffer()) || (InfoReceived && infoDiffers()))
+            SyncTick();
+        QMetaObject::invokeMethod(Application, "TimeOut", Qt::DirectConnection);
+        if (sent())
+            break;
+        if (CloseWaitPause)
+            CloseWaitPause(cApplication::PollIntervalMs);
+        else
+            QThread::msleep(unsigned(cApplication::PollIntervalMs));
+    }
+    if (!sent())
+        qDebug("WriteBackBeforeClose-> changed settings could not be sent to the unit!");
+
+    disconnect(answers);
+    connect(Application, &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
+}

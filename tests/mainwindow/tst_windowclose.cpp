@@ -1,0 +1,128 @@
+// Closing the window: a value typed and confirmed with Return is committed at once, and a change
+// the write-back has not yet taken to the unit is written before the window goes, within a bound
+// counted in link ticks; a unit that cannot take it is named in the log.
+
+#include "windowbench.h"
+
+#include "protocol/commands.h"
+#include "widgets/st_spinbox.h"
+
+#include <QLineEdit>
+
+using namespace windowbench;
+
+namespace {
+
+const QString NotSent = QStringLiteral("Debug: WriteBackBeforeClose-> changed settings could not be sent to the unit!");
+
+// Typed over the shown value and confirmed with Return, the focus staying in the box.
+void typeAndConfirm(st_spinbox* box, const QString& text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace
+
+class tst_WindowClose : public QObject {
+    Q_OBJECT
+
+private slots:
+    void confirmedValueIsWrittenBeforeTheWindowCloses();
+    void informationRecordIsWrittenBeforeTheWindowCloses();
+    void unitThatCannotTakeTheChangeIsLogged_data();
+    void unitThatCannotTakeTheChangeIsLogged();
+    void nothingChangedClosesAtOnce();
+};
+
+void tst_WindowClose::confirmedValueIsWrittenBeforeTheWindowCloses()
+{
+    Bench bench;
+    bench.connectUnit();
+    int waitedMs = 0;
+    MainWindowProbe::setCloseWaitPause(*bench.window, [&waitedMs](int ms) { waitedMs += ms; });
+    auto& unit = bench.unit();
+    unit.clearRequests();
+    auto expected = unit.params();
+    K7param::setLeqTime(expected.data(), 1, 33);
+
+    typeAndConfirm(bench.w<st_spinbox>("spinBoxLeq_2"), "33");
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+    k7test::LogCapture log;
+    QVERIFY(bench.window->close());
+
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QVERIFY(unit.params() == expected);
+    QVERIFY(!log.contains(NotSent));
+    QVERIFY(waitedMs < MainWindow::CloseWriteBackMs);
+}
+
+// An accepted serial number stamps the date into the information record, which has no read-back.
+void tst_WindowClose::informationRecordIsWrittenBeforeTheWindowCloses()
+{
+    Bench bench;
+    bench.connectUnit();
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    auto& unit = bench.unit();
+    unit.clearRequests();
+    auto* entry = bench.w<QLineEdit>("lineEditSetSerialNumber");
+    entry->setText("123456");
+    emit entry->editingFinished();
+    const QByteArray stamped(reinterpret_cast<const char*>(MainWindowProbe::infoWork(*bench.window)), K7infoSize);
+    QVERIFY(stamped != QByteArray(reinterpret_cast<const char*>(unit.info().data()), K7infoSize));
+
+    QVERIFY(bench.window->close());
+
+    QCOMPARE(countOf(unit, CmdSetInforMation), 1);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(unit.info().data()), K7infoSize), stamped);
+}
+
+void tst_WindowClose::unitThatCannotTakeTheChangeIsLogged_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("write never answered") << "silent";
+    QTest::newRow("unit pulled out") << "unplug";
+}
+
+void tst_WindowClose::unitThatCannotTakeTheChangeIsLogged()
+{
+    QFETCH(QString, fault);
+    Bench bench;
+    bench.connectUnit();
+    int waitedMs = 0;
+    MainWindowProbe::setCloseWaitPause(*bench.window, [&waitedMs](int ms) { waitedMs += ms; });
+    if (fault == "silent")
+        bench.unit().dropNextReply(CmdSetParameters);
+    else
+        bench.unit().unplugAtReport(1);
+
+    typeAndConfirm(bench.w<st_spinbox>("spinBoxLeq_1"), "21");
+    k7test::LogCapture log;
+    QVERIFY(bench.window->close());
+
+    QCOMPARE(log.count(NotSent), 1);
+    QVERIFY(!bench.window->isVisible());
+    QVERIFY(waitedMs <= MainWindow::CloseWriteBackMs);
+    if (fault == "silent") // the whole bound, and no more
+        QVERIFY(waitedMs >= MainWindow::CloseWriteBackMs - 2 * cApplication::PollIntervalMs);
+}
+
+void tst_WindowClose::nothingChangedClosesAtOnce()
+{
+    Bench bench;
+    bench.connectUnit();
+    int waitedMs = 0;
+    MainWindowProbe::setCloseWaitPause(*bench.window, [&waitedMs](int ms) { waitedMs += ms; });
+    bench.unit().clearRequests();
+    k7test::LogCapture log;
+
+    QVERIFY(bench.window->close());
+
+    QCOMPARE(waitedMs, 0);
+    QVERIFY(bench.unit().requests().empty());
+    QVERIFY(!log.contains(NotSent));
+}
+
+QTEST_MAIN(tst_WindowClose)
+#include "tst_windowclose.moc"
