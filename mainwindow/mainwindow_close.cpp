@@ -23,8 +23,9 @@ void MainWindow::WriteBackBeforeClose()
         return;
     auto paramsDiffer = [this] { return std::memcmp(K7paramWork, K7paramShadow, K7paramSize) != 0; };
     auto infoDiffers = [this] { return std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0; };
-    const bool paramsChanged = paramsDiffer();
-    const bool infoChanged = InfoReceived && infoDiffers();
+    // A write the write-back step has already queued counts as a change until the unit has it.
+    const bool paramsChanged = paramsDiffer() || (!ParamsReceived && Application->IsOutstanding(CmdSetParameters));
+    const bool infoChanged = (InfoReceived && infoDiffers()) || Application->IsOutstanding(CmdSetInforMation);
     if (!paramsChanged && !infoChanged)
         return;
 

@@ -31,6 +31,7 @@ class tst_WindowClose : public QObject {
 private slots:
     void confirmedValueIsWrittenBeforeTheWindowCloses();
     void informationRecordIsWrittenBeforeTheWindowCloses();
+    void writeStillOnItsWayIsAwaited();
     void unitThatCannotTakeTheChangeIsLogged_data();
     void unitThatCannotTakeTheChangeIsLogged();
     void nothingChangedClosesAtOnce();
@@ -76,6 +77,31 @@ void tst_WindowClose::informationRecordIsWrittenBeforeTheWindowCloses()
 
     QCOMPARE(countOf(unit, CmdSetInforMation), 1);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(unit.info().data()), K7infoSize), stamped);
+}
+
+// The write-back step has already queued the record (both copies equal again), but the unit has
+// not yet had all of it: closing waits for the read-back all the same.
+void tst_WindowClose::writeStillOnItsWayIsAwaited()
+{
+    Bench bench;
+    bench.connectUnit();
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    auto& unit = bench.unit();
+    auto expected = unit.params();
+    K7param::setLeqTime(expected.data(), 2, 44);
+    typeAndConfirm(bench.w<st_spinbox>("spinBoxLeq_3"), "44");
+    auto& w = *bench.window;
+    for (int i = 0; i < 200 && MainWindowProbe::paramsReceived(w); ++i)
+        bench.tick();
+    QVERIFY(!MainWindowProbe::paramsReceived(w));
+    QVERIFY(unit.params() != expected);
+    k7test::LogCapture log;
+
+    QVERIFY(w.close());
+
+    QVERIFY(unit.params() == expected);
+    QVERIFY(MainWindowProbe::paramsReceived(w));
+    QVERIFY(!log.contains(NotSent));
 }
 
 void tst_WindowClose::unitThatCannotTakeTheChangeIsLogged_data()
