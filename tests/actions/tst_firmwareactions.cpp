@@ -2,9 +2,9 @@
 // an update from either mode of the unit and its run to the new application, the warnings for a
 // missing or refused file and for no unit, and the restart button.
 
-#include "../mainwindow/windowbench.h"
+#include "support/windowbench.h"
 
-#include "intelhex/hexwriter.h"
+#include "support/hexwriter.h"
 #include "link/bootloadercommands.h"
 #include "protocol/commands.h"
 #include "support/boxanswerer.h"

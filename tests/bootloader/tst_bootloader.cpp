@@ -10,7 +10,7 @@
 #include "sim/simunit.h"
 #include "support/boxanswerer.h"
 #include "support/testsupport.h"
-#include "intelhex/hexwriter.h"
+#include "support/hexwriter.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,6 +1,6 @@
 // The HEX reader and the firmware image preparation, on files made from known images.
 
-#include "hexwriter.h"
+#include "support/hexwriter.h"
 #include "link/cintelhex.h"
 #include "link/firmwareimage.h"
 #include "support/testsupport.h"

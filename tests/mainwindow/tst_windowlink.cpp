@@ -1,7 +1,7 @@
 // The window against the simulated unit: the connect sequence, the refresh of the controls from
 // the unit's parameter record, and the decoder's answer to every kind of message.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/bcdtime.h"
 #include "protocol/commands.h"

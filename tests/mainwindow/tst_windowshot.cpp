@@ -1,7 +1,7 @@
 // Pictures of the window connected to the simulated unit, one per page, to be looked at:
 // window-<page>.png beside the test program.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/commands.h"
 

@@ -2,7 +2,7 @@
 // read-back; the information record is written without one; the clock is asked every third
 // periodic call.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/commands.h"
 #include "widgets/st_spinbox.h"
