@@ -5,7 +5,7 @@
 #include "support/windowbench.h"
 
 #include "support/hexwriter.h"
-#include "link/bootloadercommands.h"
+#include "protocol/bootloadercommands.h"
 #include "protocol/commands.h"
 #include "support/boxanswerer.h"
 #include "support/filedialoganswerer.h"

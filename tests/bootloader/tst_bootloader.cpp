@@ -2,7 +2,7 @@
 // holds afterwards, the boxes the user sees and the signals the main window gets, for the whole
 // update and for each way it can end.
 
-#include "link/bootloadercommands.h"
+#include "protocol/bootloadercommands.h"
 #include "link/capplication.h"
 #include "link/cbootloader.h"
 #include "protocol/commands.h"
