@@ -4,7 +4,7 @@
 // The main window feeds it the unit's legend and samples records; the check boxes of the history
 // page show and hide the series and receive the displays' legend texts through the signals.
 
-#include "exportgraphdata.h"
+#include "graph/exportgraphdata.h"
 
 #include <QDate>
 #include <QVector>

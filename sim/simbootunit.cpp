@@ -1,4 +1,4 @@
-#include "simbootunit.h"
+#include "sim/simbootunit.h"
 
 #include "protocol/bootloadercommands.h"
 #include "protocol/bytes.h"
