@@ -1,4 +1,4 @@
-#include "loghandler.h"
+#include "app/loghandler.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -2,7 +2,7 @@
 // the same file. Prints the median time of each and the ratios; the goal is OpenFile at most
 // half of objcopy and at most twice the plain parse.
 
-#include "hexwriter.h"
+#include "support/hexwriter.h"
 #include "link/cintelhex.h"
 #include "link/firmwareimage.h"
 

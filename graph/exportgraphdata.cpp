@@ -1,4 +1,4 @@
-#include "exportgraphdata.h"
+#include "graph/exportgraphdata.h"
 
 #include <QSaveFile>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "qsoundpressuregraph.h"
+#include "graph/qsoundpressuregraph.h"
 
 #include "protocol/records.h"
 

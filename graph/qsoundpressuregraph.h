@@ -4,7 +4,7 @@
 // The main window feeds it the unit's legend and samples records; the check boxes of the history
 // page show and hide the series and receive the displays' legend texts through the signals.
 
-#include "exportgraphdata.h"
+#include "graph/exportgraphdata.h"
 
 #include <QDate>
 #include <QVector>
@@ -45,12 +45,15 @@ signals:
     void Graph_2_NewLegendTitle(QString Title);
     void Graph_3_NewLegendTitle(QString Title);
 
-private slots:
+public slots:
+    // The check boxes' stateChanged, connected by the window.
     void GraphDisplay1_Visible_Changed(int NewState);
     void GraphDisplay2_Visible_Changed(int NewState);
     void GraphDisplay3_Visible_Changed(int NewState);
     void GraphAvgAweighted_Visible_Changed(int NewState);
     void GraphAvgCweighted_Visible_Changed(int NewState);
+
+private slots:
     void xAxisScaleChanged(QCPRange newRange);
     void graphClicked(QCPAbstractPlottable* plottable, int dataIndex);
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -1,6 +1,6 @@
 #include "link/cbootloader.h"
 
-#include "link/bootloadercommands.h"
+#include "protocol/bootloadercommands.h"
 #include "link/chidlibrary.h"
 #include "link/firmwareimage.h"
 #include "protocol/bytes.h"

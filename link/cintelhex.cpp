@@ -1,4 +1,4 @@
-#include "cintelhex.h"
+#include "link/cintelhex.h"
 
 #include <QByteArray>
 #include <QFile>

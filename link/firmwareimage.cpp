@@ -1,6 +1,6 @@
-#include "firmwareimage.h"
+#include "link/firmwareimage.h"
 
-#include "cintelhex.h"
+#include "link/cintelhex.h"
 
 #include <QDebug>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), ui(new Ui_MainWindow), VersionMajor(QStringLiteral("1")),
+    : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), VersionMajor(QStringLiteral("1")),
       VersionMinor(QStringLiteral("9")), VersionDate(QStringLiteral("08-03-2022"))
 {
     ui->setupUi(this);
@@ -32,23 +32,25 @@ MainWindow::MainWindow(QWidget* parent)
     ui->pushButtonCmdDebug->setVisible(DebugMode);
     ui->groupBox_2->setVisible(DebugMode);
 
-    Bootloader = new cBootloader;
-    connect(Bootloader, &cBootloader::setProgressBar, ui->progressBarFirmwareUpdate, &QProgressBar::setValue);
-    connect(Bootloader, &cBootloader::IsConnected, this, &MainWindow::USbConnectionChange);
-    connect(Bootloader, &cBootloader::BootloaderInfo, ui->lineEditBlValue, &QLineEdit::setText);
-    connect(Bootloader, &cBootloader::ApplicationInfo, ui->lineEditAppValue, &QLineEdit::setText);
-    connect(Bootloader, &cBootloader::UpdateStarted, this, &MainWindow::UpdateStarted);
-    connect(Bootloader, &cBootloader::UpdateFinished, this, &MainWindow::UpdateFinished);
+    Bootloader = std::make_unique<cBootloader>();
+    const cBootloader* boot = Bootloader.get();
+    connect(boot, &cBootloader::setProgressBar, ui->progressBarFirmwareUpdate, &QProgressBar::setValue);
+    connect(boot, &cBootloader::IsConnected, this, &MainWindow::USbConnectionChange);
+    connect(boot, &cBootloader::BootloaderInfo, ui->lineEditBlValue, &QLineEdit::setText);
+    connect(boot, &cBootloader::ApplicationInfo, ui->lineEditAppValue, &QLineEdit::setText);
+    connect(boot, &cBootloader::UpdateStarted, this, &MainWindow::UpdateStarted);
+    connect(boot, &cBootloader::UpdateFinished, this, &MainWindow::UpdateFinished);
     Bootloader->setPollUsbEnabled(true);
 
     // Direct connections: the reply's payload is only valid while the link's tick runs.
-    Application = new cApplication;
-    connect(Application, &cApplication::IsConnected, this, &MainWindow::USbConnectionChange);
-    connect(Application, &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
-    connect(Application, &cApplication::MsgReceived, this, &MainWindow::UsbProcessMsg);
+    Application = std::make_unique<cApplication>();
+    const cApplication* app = Application.get();
+    connect(app, &cApplication::IsConnected, this, &MainWindow::USbConnectionChange);
+    connect(app, &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
+    connect(app, &cApplication::MsgReceived, this, &MainWindow::UsbProcessMsg);
     Application->setPollUsbEnabled(true);
 
-    Controls = new UIControls;
+    Controls = std::make_unique<UIControls>();
     InitControls();
 
     // Set once, in the language read from the INI file.
@@ -62,15 +64,11 @@ MainWindow::~MainWindow()
 {
     // While the form still holds the language list.
     WriteIniSettings();
-    delete ui;
-    ui = nullptr;
+    ui.reset();
     // Each link closes its device; the HID library goes with the last one.
-    delete Bootloader;
-    Bootloader = nullptr;
-    delete Application;
-    Application = nullptr;
-    delete Controls;
-    Controls = nullptr;
+    Bootloader.reset();
+    Application.reset();
+    Controls.reset();
 }
 
 void MainWindow::ShowPageMenu(int index)

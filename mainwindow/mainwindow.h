@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class Ui_MainWindow;
 class cApplication;
@@ -189,7 +190,8 @@ private:
     // The grid's slot, limited to the three slots the record offers.
     int SelectedTimeSlot() const;
 
-    Ui_MainWindow* ui = nullptr;
+    // The form, the links and UIControls have no parent: the destructor deletes them, in that order.
+    std::unique_ptr<Ui_MainWindow> ui;
     bool DebugMode = false;
     bool CalMode = false;
     bool ParamsReceived = false;
@@ -198,9 +200,9 @@ private:
     QString VersionMinor;
     QString VersionDate;
 
-    cBootloader* Bootloader = nullptr;
-    cApplication* Application = nullptr;
-    UIControls* Controls = nullptr;
+    std::unique_ptr<cBootloader> Bootloader;
+    std::unique_ptr<cApplication> Application;
+    std::unique_ptr<UIControls> Controls;
 
     TimeSlotSpinBox* TimeSlotCorrection[7][K7param::Displays] = {};
     TimeSlotTimeEdit* TimeSlotStart[7] = {};

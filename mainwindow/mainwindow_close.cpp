@@ -33,7 +33,7 @@ void MainWindow::WriteBackBeforeClose()
     // information record, which is not read back, once the unit has answered its write.
     bool infoAnswered = false;
     const QMetaObject::Connection answers =
-        connect(Application, &cApplication::MsgReceived, this, [&infoAnswered](uint Cmd, uint8_t*, uint) {
+        connect(Application.get(), &cApplication::MsgReceived, this, [&infoAnswered](uint Cmd, uint8_t*, uint) {
             if (Cmd == CmdSetInforMation)
                 infoAnswered = true;
         });
@@ -42,7 +42,7 @@ void MainWindow::WriteBackBeforeClose()
                && (!infoChanged || (infoAnswered && !infoDiffers()));
     };
     // No clock requests meanwhile: they would only queue up, and a clock question must not open now.
-    disconnect(Application, &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
+    disconnect(Application.get(), &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
 
     const int ticks = CloseWriteBackMs / cApplication::PollIntervalMs;
     for (int tick = 0; tick < ticks && Application->Connected() && !sent(); ++tick) {
@@ -50,7 +50,7 @@ void MainWindow::WriteBackBeforeClose()
         // tried again on the next tick.
         if ((ParamsReceived && paramsDiffer()) || (InfoReceived && infoDiffers()))
             SyncTick();
-        QMetaObject::invokeMethod(Application, "TimeOut", Qt::DirectConnection);
+        QMetaObject::invokeMethod(Application.get(), "TimeOut", Qt::DirectConnection);
         if (sent())
             break;
         if (CloseWaitPause)
@@ -62,5 +62,5 @@ void MainWindow::WriteBackBeforeClose()
         qDebug("WriteBackBeforeClose-> changed settings could not be sent to the unit!");
 
     disconnect(answers);
-    connect(Application, &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
+    connect(Application.get(), &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
 }

@@ -12,18 +12,18 @@ void MainWindow::InitControls()
     // Graph check boxes: connected before they are checked, so the graph sees the change.
     struct GraphBox {
         checkBoxST* box;
-        const char* slot;
+        void (QSoundPressureGraph::*slot)(int);
         const char* style;
     };
     const GraphBox graphBoxes[] = {
-        {ui->checkBoxGraphDisplay1, SLOT(GraphDisplay1_Visible_Changed(int)), "QCheckBox {color:#bd0202}"},
-        {ui->checkBoxGraphDisplay2, SLOT(GraphDisplay2_Visible_Changed(int)), "QCheckBox {color:#089e00}"},
-        {ui->checkBoxGraphDisplay3, SLOT(GraphDisplay3_Visible_Changed(int)), "QCheckBox {color:#00089e}"},
-        {ui->checkBoxGraphAvgAweighted, SLOT(GraphAvgAweighted_Visible_Changed(int)), "QCheckBox {color:#ffaaaa}"},
-        {ui->checkBoxGraphAvgCweighted, SLOT(GraphAvgCweighted_Visible_Changed(int)), "QCheckBox {color:#bb00bb}"},
+        {ui->checkBoxGraphDisplay1, &QSoundPressureGraph::GraphDisplay1_Visible_Changed, "QCheckBox {color:#bd0202}"},
+        {ui->checkBoxGraphDisplay2, &QSoundPressureGraph::GraphDisplay2_Visible_Changed, "QCheckBox {color:#089e00}"},
+        {ui->checkBoxGraphDisplay3, &QSoundPressureGraph::GraphDisplay3_Visible_Changed, "QCheckBox {color:#00089e}"},
+        {ui->checkBoxGraphAvgAweighted, &QSoundPressureGraph::GraphAvgAweighted_Visible_Changed, "QCheckBox {color:#ffaaaa}"},
+        {ui->checkBoxGraphAvgCweighted, &QSoundPressureGraph::GraphAvgCweighted_Visible_Changed, "QCheckBox {color:#bb00bb}"},
     };
     for (const GraphBox& g : graphBoxes)
-        connect(g.box, SIGNAL(stateChanged(int)), ui->customPlot, g.slot);
+        connect(g.box, &QCheckBox::stateChanged, ui->customPlot, g.slot);
     for (const GraphBox& g : graphBoxes)
         g.box->setCheckState(Qt::Checked);
     for (const GraphBox& g : graphBoxes)
@@ -35,12 +35,12 @@ void MainWindow::InitControls()
     ui->checkBoxGraphAvgAweighted->SetLegendType(tr("dB(A)"));
     ui->checkBoxGraphAvgCweighted->SetName(tr("Average C-weighted"));
     ui->checkBoxGraphAvgCweighted->SetLegendType(tr("dB(C)"));
-    connect(ui->customPlot, SIGNAL(Graph_1_NewLegendTitle(QString)), ui->checkBoxGraphDisplay1,
-            SLOT(NewLegendType(QString)));
-    connect(ui->customPlot, SIGNAL(Graph_2_NewLegendTitle(QString)), ui->checkBoxGraphDisplay2,
-            SLOT(NewLegendType(QString)));
-    connect(ui->customPlot, SIGNAL(Graph_3_NewLegendTitle(QString)), ui->checkBoxGraphDisplay3,
-            SLOT(NewLegendType(QString)));
+    connect(ui->customPlot, &QSoundPressureGraph::Graph_1_NewLegendTitle, ui->checkBoxGraphDisplay1,
+            &checkBoxST::NewLegendType);
+    connect(ui->customPlot, &QSoundPressureGraph::Graph_2_NewLegendTitle, ui->checkBoxGraphDisplay2,
+            &checkBoxST::NewLegendType);
+    connect(ui->customPlot, &QSoundPressureGraph::Graph_3_NewLegendTitle, ui->checkBoxGraphDisplay3,
+            &checkBoxST::NewLegendType);
 
     const QString plus = QStringLiteral("+");
     const QString dB = QStringLiteral("dB");
@@ -81,7 +81,7 @@ void MainWindow::InitControls()
         EqLabels[i] = labels[i];
         EqSliders[i]->setIndex(i);
         EqLabels[i]->setIndex(i);
-        connect(EqSliders[i], SIGNAL(LevelChanged(int, int)), EqLabels[i], SLOT(setEqValue(int, int)));
+        connect(EqSliders[i], &clsEqSlider::LevelChanged, EqLabels[i], &clsEqLabel::setEqValue);
         connect(EqSliders[i], &clsEqSlider::NewLevel, this, &MainWindow::on_EqSlider_NewLevel);
     }
 

@@ -1,11 +1,13 @@
-// Every message of the unit in application mode is decoded here: a size test per command, a log
-// line for each outcome, then the store, the refresh or the hand-over. A reply of the wrong size
-// touches no state. The connect sequence fills both record copies before anything can be edited.
+// Every message of the unit in application mode is decoded here: one size test against the table
+// of reply sizes, a log line for each outcome, then the store, the refresh or the hand-over. A
+// reply of the wrong size touches no state. The connect sequence fills both record copies before
+// anything can be edited.
 #include "mainwindow/mainwindow.h"
 
 #include "link/capplication.h"
 #include "link/cbootloader.h"
 #include "protocol/commands.h"
+#include "protocol/replysizes.h"
 
 #include "ui_mainwindow.h"
 
@@ -15,8 +17,73 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
+
+// How a reply that fails its size in ReplySizes is logged, row for row: the text, and which
+// sizes it names.
+enum class SizesNamed { None, Received, ExpectedAndReceived };
+struct WrongSizeLine {
+    uint8_t command;
+    const char* format;
+    SizesNamed named;
+};
+constexpr WrongSizeLine wrongSizeLines[] = {
+    {CmdGetdBAsample, "UsbProcessMsg-> CmdGetmVSample: invalid length received", SizesNamed::None},
+    {CmdGetdBCsample, "UsbProcessMsg-> CmdGetmVSample: invalid length received", SizesNamed::None},
+    {CmdGetdBsample, "UsbProcessMsg-> CmdGetmVSample: invalid length received", SizesNamed::None},
+    {CmdGetmVSample, "UsbProcessMsg-> CmdGetmVSample: invalid length received", SizesNamed::None},
+    {CmdCalibratePreAmp, "UsbProcessMsg-> CmdCalibratePreAmp: invalid length received", SizesNamed::None},
+    {CmdCalibrateMicSens, "UsbProcessMsg-> CmdCalibrateMicSens: invalid length received", SizesNamed::None},
+    {CmdGetParameters, "UsbProcessMsg-> CmdGetParameters Err: size of K7param: %u != received size: %u",
+     SizesNamed::ExpectedAndReceived},
+    {CmdFactoryParameters, "UsbProcessMsg-> CmdFactoryParameters: invalid length received: %u", SizesNamed::Received},
+    {CmdGetInformation, "UsbProcessMsg-> CmdGetInformation Err: size of K7info: %u != received size: %u",
+     SizesNamed::ExpectedAndReceived},
+    {CmdGetTimeDate, "UsbProcessMsg-> CmdGetTimeDate invalid length: %u", SizesNamed::Received},
+    {CmdGetEthParameters, "UsbProcessMsg-> CmdGetEthParameters: invalid length received: %u", SizesNamed::Received},
+    {CmdGetLiveValues, "UsbProcessMsg-> CmdGetLiveValues: LiveData sizeof: %u != received size: %u",
+     SizesNamed::ExpectedAndReceived},
+    {CmdGraphLegend, "UsbProcessMsg-> CmdGraphLegend: invalid length received: %u", SizesNamed::Received},
+    {CmdGraphSamples, "UsbProcessMsg-> CmdGraphSamples: invalid length received: %u", SizesNamed::Received},
+    {CmdGetPreAmpGain, "UsbProcessMsg-> CmdGetPreAmpGain: invalid length received", SizesNamed::None},
+    {CmdGetMicSens, "UsbProcessMsg-> CmdGetMicSens: invalid length received", SizesNamed::None},
+    {CmdGetSampleFile, "UsbProcessMsg-> CmdGetSampleFile: invalid length received: %u", SizesNamed::Received},
+    {CmdGetSampleToDay, "UsbProcessMsg-> CmdGetSampleToDay: invalid length received: %u", SizesNamed::Received},
+};
+
+constexpr bool everySizeHasItsLine()
+{
+    if (std::size(wrongSizeLines) != std::size(ReplySizes))
+        return false;
+    for (size_t i = 0; i < std::size(ReplySizes); ++i)
+        if (wrongSizeLines[i].command != ReplySizes[i].command)
+            return false;
+    return true;
+}
+static_assert(everySizeHasItsLine(), "wrongSizeLines must follow ReplySizes row for row");
+
+// The one size test: true (and logged) if the reply does not measure what ReplySizes says.
+bool wrongSize(uint Cmd, uint size)
+{
+    const int row = replySizeRow(Cmd);
+    if (row < 0 || ReplySizes[row].fits(size))
+        return false;
+    const WrongSizeLine& line = wrongSizeLines[row];
+    switch (line.named) {
+    case SizesNamed::None:
+        qDebug("%s", line.format);
+        break;
+    case SizesNamed::Received:
+        qDebug(line.format, size);
+        break;
+    case SizesNamed::ExpectedAndReceived:
+        qDebug(line.format, unsigned(ReplySizes[row].size), size);
+        break;
+    }
+    return true;
+}
 
 float floatOf(const uint8_t* pData)
 {
@@ -65,6 +132,8 @@ void logStatus(const uint8_t* pData, uint size, const char* name, const char* su
 
 void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
 {
+    if (wrongSize(Cmd, size))
+        return;
     switch (Cmd) {
     case CmdDebug:
         logBytes("UsbProcessMsg-> CmdDebug: pData[%u]: 0x%02hx", pData, size);
@@ -83,10 +152,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
     case CmdGetdBCsample:
     case CmdGetdBsample:
     case CmdGetmVSample: {
-        if (size != 4) {
-            qDebug("UsbProcessMsg-> CmdGetmVSample: invalid length received");
-            break;
-        }
         const float v = floatOf(pData);
         if (Cmd == CmdGetdBAsample) {
             qDebug("UsbProcessMsg-> CmdGetdBAsample: %f dBA", dBOf(v));
@@ -102,27 +167,14 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         break;
     }
     case CmdCalibratePreAmp:
-        if (size != 4) {
-            qDebug("UsbProcessMsg-> CmdCalibratePreAmp: invalid length received");
-            break;
-        }
         qDebug("UsbProcessMsg-> CmdCalibratePreAmp: New Gain %f x", double(floatOf(pData)));
         PreAmpCalibrated(floatOf(pData));
         break;
     case CmdCalibrateMicSens:
-        if (size != 4) {
-            qDebug("UsbProcessMsg-> CmdCalibrateMicSens: invalid length received");
-            break;
-        }
         qDebug("UsbProcessMsg-> CmdCalibrateMicSens: New sensitivity %f mV", double(floatOf(pData)) * 1000.0);
         MicSensitivityCalibrated(floatOf(pData));
         break;
     case CmdGetParameters:
-        if (size != K7paramSize) {
-            qDebug("UsbProcessMsg-> CmdGetParameters Err: size of K7param: %u != received size: %u",
-                   unsigned(K7paramSize), size);
-            break;
-        }
         qDebug("UsbProcessMsg-> CmdGetParameters: received size of K7param: %u", size);
         std::memcpy(K7paramWork, pData, K7paramSize);
         std::memcpy(K7paramShadow, pData, K7paramSize);
@@ -133,10 +185,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
                   "UsbProcessMsg-> CmdSetParameters: Settings saving error: , 0x%02hx");
         break;
     case CmdFactoryParameters:
-        if (size != 1) {
-            qDebug("UsbProcessMsg-> CmdFactoryParameters: invalid length received: %u", size);
-            break;
-        }
         if (pData[0] == 0) {
             qDebug("UsbProcessMsg-> CmdFactoryParameters: succesfull restored");
             Application->SendMsg(CmdGetParameters, nullptr, 0, true);
@@ -145,11 +193,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         }
         break;
     case CmdGetInformation:
-        if (size != K7infoSize) {
-            qDebug("UsbProcessMsg-> CmdGetInformation Err: size of K7info: %u != received size: %u",
-                   unsigned(K7infoSize), size);
-            break;
-        }
         qDebug("UsbProcessMsg-> CmdGetInformation: received size of K7info: %u", size);
         std::memcpy(K7infoWork, pData, K7infoSize);
         std::memcpy(K7infoShadow, pData, K7infoSize);
@@ -160,10 +203,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
                   "UsbProcessMsg-> CmdSetInforMation: Settings saving error: , 0x%02hx");
         break;
     case CmdGetTimeDate:
-        if (size != TimeDateRecordSize) {
-            qDebug("UsbProcessMsg-> CmdGetTimeDate invalid length: %u", size);
-            break;
-        }
         ShowDeviceClock(pData);
         break;
     case CmdSetTimeDate:
@@ -206,10 +245,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
                   "UsbProcessMsg-> CmdSetMicSerialNumber: Settings saving error: , 0x%02hx");
         break;
     case CmdGetEthParameters:
-        if (size != NetworkRecordSize) {
-            qDebug("UsbProcessMsg-> CmdGetEthParameters: invalid length received: %u", size);
-            break;
-        }
         std::memcpy(NetworkData, pData, NetworkRecordSize);
         ui->lineEditIpAddress->setText(NetworkRecord::toText(NetworkRecord::ipAddress(NetworkData)));
         ui->lineEditGatewayAddress->setText(NetworkRecord::toText(NetworkRecord::gateway(NetworkData)));
@@ -217,11 +252,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         ui->lineEditDNS->setText(NetworkRecord::toText(NetworkRecord::dnsServer(NetworkData)));
         break;
     case CmdGetLiveValues:
-        if (size != LiveDataSize) {
-            qDebug("UsbProcessMsg-> CmdGetLiveValues: LiveData sizeof: %u != received size: %u",
-                   unsigned(LiveDataSize), size);
-            break;
-        }
         // Before the parameter record (and between a write and its read-back) the live page
         // would show units the controls do not know yet.
         if (!ParamsReceived)
@@ -242,10 +272,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         qDebug("UsbProcessMsg-> CmdFat32Deleted: %s", textOf(pData, size).constData());
         break;
     case CmdGraphLegend: {
-        if (size != GraphLegendSize) {
-            qDebug("UsbProcessMsg-> CmdGraphLegend: invalid length received: %u", size);
-            break;
-        }
         std::array<uint8_t, GraphLegendSize> legend;
         std::copy_n(pData, legend.size(), legend.begin());
         ui->customPlot->SetLegend(legend.data());
@@ -253,10 +279,6 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         break;
     }
     case CmdGraphSamples: {
-        if (size != GraphSamplesSize) {
-            qDebug("UsbProcessMsg-> CmdGraphSamples: invalid length received: %u", size);
-            break;
-        }
         std::array<uint8_t, GraphSamplesSize> samples;
         std::copy_n(pData, samples.size(), samples.begin());
         ui->customPlot->SetSamples(samples.data());
@@ -268,17 +290,9 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         ui->customPlot->replot();
         break;
     case CmdGetPreAmpGain:
-        if (size != 4) {
-            qDebug("UsbProcessMsg-> CmdGetPreAmpGain: invalid length received");
-            break;
-        }
         qDebug("UsbProcessMsg-> CmdGetPreAmpGain: %f", double(floatOf(pData)));
         break;
     case CmdGetMicSens:
-        if (size != 4) {
-            qDebug("UsbProcessMsg-> CmdGetMicSens: invalid length received");
-            break;
-        }
         qDebug("UsbProcessMsg-> CmdGetMicSens: %f mV", double(floatOf(pData)) * 1000.0);
         break;
     case CmdCreateSampleFile:
@@ -297,21 +311,17 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         logBytes("UsbProcessMsg-> CmdGetCurSampleNo: pData[%u]: 0x%02hx", pData, size);
         break;
     case CmdGetSampleFile:
-        if (size == 4)
+        if (size == ByteCountReplySize)
             qDebug("UsbProcessMsg-> CmdGetSampleFile: number of bytes read: %u", Le::readU32(pData, 0));
-        else if (size == 1)
-            qDebug("UsbProcessMsg-> CmdGetSampleFile: error code: %u", unsigned(pData[0]));
         else
-            qDebug("UsbProcessMsg-> CmdGetSampleFile: invalid length received: %u", size);
+            qDebug("UsbProcessMsg-> CmdGetSampleFile: error code: %u", unsigned(pData[0]));
         break;
     case CmdGetSampleToDay:
-        if (size == 4) {
+        if (size == ByteCountReplySize) {
             ui->pushButtonExportGraph->setEnabled(true);
             qDebug("UsbProcessMsg-> CmdGetSampleToDay: number of bytes read: %u", Le::readU32(pData, 0));
-        } else if (size == 1) {
-            qDebug("UsbProcessMsg-> CmdGetSampleToDay: error code: %u", unsigned(pData[0]));
         } else {
-            qDebug("UsbProcessMsg-> CmdGetSampleToDay: invalid length received: %u", size);
+            qDebug("UsbProcessMsg-> CmdGetSampleToDay: error code: %u", unsigned(pData[0]));
         }
         break;
     case cmdINFO_BOOT:

@@ -4,6 +4,8 @@
 
 #include "ui_mainwindow.h"
 
+#include <memory>
+
 struct DisplaySettingsWidgets {
     QComboBox* filter;
     QComboBox* response;
@@ -34,7 +36,7 @@ struct LiveDisplayWidgets {
 };
 
 // display 0..2
-inline DisplaySettingsWidgets displaySettings(Ui_MainWindow* ui, int display)
+inline DisplaySettingsWidgets displaySettings(const std::unique_ptr<Ui_MainWindow>& ui, int display)
 {
     switch (display) {
     case 0:
@@ -50,7 +52,7 @@ inline DisplaySettingsWidgets displaySettings(Ui_MainWindow* ui, int display)
 }
 
 // pair 0..2 the displays, 3 the LED bar
-inline ThresholdWidgets thresholds(Ui_MainWindow* ui, int pair)
+inline ThresholdWidgets thresholds(const std::unique_ptr<Ui_MainWindow>& ui, int pair)
 {
     switch (pair) {
     case 0:
@@ -69,7 +71,7 @@ inline ThresholdWidgets thresholds(Ui_MainWindow* ui, int pair)
 }
 
 // display 0..2: top, bottom left, bottom right
-inline LiveDisplayWidgets liveDisplay(Ui_MainWindow* ui, int display)
+inline LiveDisplayWidgets liveDisplay(const std::unique_ptr<Ui_MainWindow>& ui, int display)
 {
     switch (display) {
     case 0:

@@ -1,4 +1,4 @@
-#include "settingsbackupfile.h"
+#include "mainwindow/settingsbackupfile.h"
 
 #include "protocol/crc8.h"
 

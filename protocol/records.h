@@ -3,7 +3,7 @@
 // a record is the unit's own: it is kept and sent back as it came. Buffers passed to the accessors
 // hold at least the record's size. All inline, so the simulated unit uses them without k7core.
 
-#include "bytes.h"
+#include "protocol/bytes.h"
 
 #include <QByteArray>
 #include <QDate>

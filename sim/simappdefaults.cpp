@@ -1,5 +1,5 @@
 // The simulated unit's factory settings: values a unit fresh from the maker could hold.
-#include "simappunit.h"
+#include "sim/simappunit.h"
 
 #include "protocol/bcdtime.h"
 

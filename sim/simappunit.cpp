@@ -1,6 +1,6 @@
-#include "simappunit.h"
+#include "sim/simappunit.h"
 
-#include "simhistory.h"
+#include "sim/simhistory.h"
 
 #include "protocol/commands.h"
 #include "protocol/usbpacket.h"

@@ -3,7 +3,7 @@
 // packets, acknowledges every non-final packet and answers each complete request with a message
 // of the request's command, cut into packets of at most 60 payload bytes.
 
-#include "simbus.h"
+#include "sim/simbus.h"
 
 #include "protocol/records.h"
 

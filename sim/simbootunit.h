@@ -3,7 +3,7 @@
 // data frames after a write command, and a 1 MiB flash of twelve sectors whose last one holds
 // the bootloader itself and is never touched by any command.
 
-#include "simbus.h"
+#include "sim/simbus.h"
 
 #include "protocol/records.h"
 

@@ -1,4 +1,4 @@
-#include "simbus.h"
+#include "sim/simbus.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // hidapi's functions as the program calls them, backed by the simulated bus.
-#include "simbus.h"
+#include "sim/simbus.h"
 
 #include <hidapi.h>
 

@@ -1,4 +1,4 @@
-#include "simhistory.h"
+#include "sim/simhistory.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The -sim program starts with one unit plugged in: live values every half second, a few days of
 // history, and a bootloader to update its firmware through.
-#include "simunit.h"
+#include "sim/simunit.h"
 
 namespace {
 

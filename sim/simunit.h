@@ -3,8 +3,8 @@
 // (0x16D0/0x0E9A). At most one of them is on the bus; the restart into the bootloader and the
 // start of the application move the unit from one to the other, as the real unit re-enumerates.
 
-#include "simappunit.h"
-#include "simbootunit.h"
+#include "sim/simappunit.h"
+#include "sim/simbootunit.h"
 
 #include <memory>
 #include <string>

@@ -15,7 +15,7 @@ public:
     void SetName(const QString& name);
     void SetLegendType(const QString& type);
 
-private slots:
+public slots:
     void NewLegendType(const QString& NewType);
 
 private:

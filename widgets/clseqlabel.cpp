@@ -1,4 +1,4 @@
-#include "clseqlabel.h"
+#include "widgets/clseqlabel.h"
 
 clsEqLabel::clsEqLabel(QWidget* parent)
     : QLabel(parent, Qt::WindowFlags())

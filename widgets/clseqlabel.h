@@ -13,7 +13,7 @@ public:
     int Index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
 
-private slots:
+public slots:
     // Levels of other bands are ignored, so one signal may serve several labels.
     void setEqValue(int Value, int index);
 

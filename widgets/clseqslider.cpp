@@ -1,6 +1,6 @@
-#include "clseqslider.h"
+#include "widgets/clseqslider.h"
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 clsEqSlider::clsEqSlider(QWidget* parent)
     : QSlider(parent)

@@ -1,6 +1,6 @@
-#include "st_slider.h"
+#include "widgets/st_slider.h"
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 st_slider::st_slider(QWidget* parent)
     : QSlider(parent)

@@ -1,6 +1,6 @@
-#include "st_spinbox.h"
+#include "widgets/st_spinbox.h"
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 #include <QLineEdit>
 

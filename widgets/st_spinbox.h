@@ -2,7 +2,7 @@
 // Spin box that commits its value on mouse release, focus loss or Return/Enter (MouseUpEvent);
 // stepping, typing or a programmatic setValue only change what it shows.
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 #include <QSpinBox>
 

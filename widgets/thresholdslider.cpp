@@ -1,6 +1,6 @@
-#include "thresholdslider.h"
+#include "widgets/thresholdslider.h"
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 #include <algorithm>
 

@@ -31,10 +31,12 @@ signals:
     void ThresholdChanged(int NewValue);
     void MouseEventUp(int Value);
 
-private slots:
-    void reemitValueChanged(int NewValue);
+public slots:
     // The partner spin box's valueChanged: a value beyond the bound puts the spin box back.
     void setValueFromSpinbox(int NewValue);
+
+private slots:
+    void reemitValueChanged(int NewValue);
 
 private:
     bool outOfBound(uint8_t value) const;

@@ -1,6 +1,6 @@
-#include "timeslotspinbox.h"
+#include "widgets/timeslotspinbox.h"
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 // Level correction of one display in the chosen time slot of one weekday, -30 to 0 dB. Commits
 // on mouse release, focus loss or Return/Enter with its day and display (MouseUpEvent).
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 #include <QSpinBox>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "timeslottimeedit.h"
+#include "widgets/timeslottimeedit.h"
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 #include "protocol/bcdtime.h"
 
 #include <QLineEdit>

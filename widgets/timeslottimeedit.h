@@ -5,7 +5,7 @@
 // span to the other. Commits on mouse release, focus loss or Return/Enter with its day
 // (MouseUpEvent).
 
-#include "commitfilter.h"
+#include "widgets/commitfilter.h"
 
 #include <QTimeEdit>
 #include <cstdint>

@@ -101,8 +101,8 @@ void setupThresholdRange(ThresholdSlider* slider, QSpinBox* spinBox, QLabel* max
     }
     if (slider && spinBox) {
         // Through the slider's bound check, which puts the spin box back on a refused value.
-        QObject::connect(spinBox, SIGNAL(valueChanged(int)), slider, SLOT(setValueFromSpinbox(int)),
-                         Qt::UniqueConnection);
+        QObject::connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), slider,
+                         &ThresholdSlider::setValueFromSpinbox, Qt::UniqueConnection);
         QObject::connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue,
                          Qt::UniqueConnection);
     }

@@ -2,10 +2,10 @@
 // an update from either mode of the unit and its run to the new application, the warnings for a
 // missing or refused file and for no unit, and the restart button.
 
-#include "../mainwindow/windowbench.h"
+#include "support/windowbench.h"
 
-#include "intelhex/hexwriter.h"
-#include "link/bootloadercommands.h"
+#include "support/hexwriter.h"
+#include "protocol/bootloadercommands.h"
 #include "protocol/commands.h"
 #include "support/boxanswerer.h"
 #include "support/filedialoganswerer.h"

@@ -2,7 +2,7 @@
 // the graph a transfer fills, the export with its suggested name, its file and its failure, and
 // the printed page (a PDF and a picture of it, kept beside the test for a person to look at).
 
-#include "../mainwindow/windowbench.h"
+#include "support/windowbench.h"
 
 #include "graph/qsoundpressuregraph.h"
 #include "protocol/commands.h"

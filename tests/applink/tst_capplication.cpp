@@ -308,20 +308,24 @@ private slots:
     void packetsOutOfSequenceAreNotJoined_data()
     {
         QTest::addColumn<QVector<int>>("sequences");
-        QTest::newRow("continuation after a complete message") << QVector<int>{0x11, 0x22};
-        QTest::newRow("packet missing") << QVector<int>{0x31, 0x33};
-        QTest::newRow("packet count changes") << QVector<int>{0x31, 0x42, 0x43};
-        QTest::newRow("no first packet") << QVector<int>{0x22};
-        QTest::newRow("count zero") << QVector<int>{0x01};
-        QTest::newRow("number above count") << QVector<int>{0x13};
+        QTest::addColumn<int>("lastCommand"); // of the last packet; the others carry 80
+        QTest::newRow("continuation after a complete message") << QVector<int>{0x11, 0x22} << 80;
+        QTest::newRow("packet missing") << QVector<int>{0x31, 0x33} << 80;
+        QTest::newRow("packet count changes") << QVector<int>{0x31, 0x42, 0x43} << 80;
+        QTest::newRow("no first packet") << QVector<int>{0x22} << 80;
+        QTest::newRow("count zero") << QVector<int>{0x01} << 80;
+        QTest::newRow("number above count") << QVector<int>{0x13} << 80;
+        QTest::newRow("continuation of another command") << QVector<int>{0x21, 0x22} << 20;
     }
     void packetsOutOfSequenceAreNotJoined()
     {
         QFETCH(QVector<int>, sequences);
+        QFETCH(int, lastCommand);
         connectUnit();
         k7test::LogCapture log;
-        for (int seq : sequences)
-            unit->sendPacket(80, uint8_t(seq), pattern(60, seq));
+        for (int k = 0; k < sequences.size(); ++k)
+            unit->sendPacket(uint8_t(k + 1 < sequences.size() ? 80 : lastCommand), uint8_t(sequences[k]),
+                             pattern(60, sequences[k]));
         k7test::tick(link.get(), sequences.size() + 1);
         // Only a first packet of one is a whole message; nothing stitched together is delivered.
         const int wholeFirst = sequences.first() == 0x11 ? 1 : 0;

@@ -1,7 +1,7 @@
 // Backup and Restore on the system page against the simulated unit: the file a user gets, the
 // boxes and log lines they see, and what reaches the unit's records through the write-back.
 
-#include "../mainwindow/windowbench.h"
+#include "support/windowbench.h"
 
 #include "mainwindow/settingsbackupfile.h"
 #include "protocol/commands.h"

@@ -2,7 +2,7 @@
 // holds afterwards, the boxes the user sees and the signals the main window gets, for the whole
 // update and for each way it can end.
 
-#include "link/bootloadercommands.h"
+#include "protocol/bootloadercommands.h"
 #include "link/capplication.h"
 #include "link/cbootloader.h"
 #include "protocol/commands.h"
@@ -10,7 +10,7 @@
 #include "sim/simunit.h"
 #include "support/boxanswerer.h"
 #include "support/testsupport.h"
-#include "intelhex/hexwriter.h"
+#include "support/hexwriter.h"
 
 #include <QFile>
 #include <QSet>

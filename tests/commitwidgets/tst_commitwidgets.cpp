@@ -3,8 +3,8 @@
 // the spin box and slider specifics, the equaliser's label, and the names and signatures by which
 // the main window reaches these controls.
 
-#include "commitpage.h"
-#include "sliderhandle.h"
+#include "commitwidgets/commitpage.h"
+#include "commitwidgets/sliderhandle.h"
 #include "support/boxanswerer.h"
 #include "widgets/clseqlabel.h"
 #include "widgets/clseqslider.h"

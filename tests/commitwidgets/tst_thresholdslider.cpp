@@ -2,8 +2,8 @@
 // bound set from the partner threshold holds against the mouse and against the spin box, and the
 // values from the unit's record are shown without a commit.
 
-#include "commitpage.h"
-#include "sliderhandle.h"
+#include "commitwidgets/commitpage.h"
+#include "commitwidgets/sliderhandle.h"
 #include "widgets/st_spinbox.h"
 #include "widgets/thresholdslider.h"
 

@@ -2,7 +2,7 @@
 // the time digits kept, minute and second steps that wrap within the allowed span, the bounds and
 // their setters, and commits only on the user's release or focus loss.
 
-#include "commitpage.h"
+#include "commitwidgets/commitpage.h"
 #include "protocol/bcdtime.h"
 #include "widgets/timeslottimeedit.h"
 

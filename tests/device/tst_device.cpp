@@ -2,7 +2,7 @@
 // unit: the question on a deviating clock, the calibration boxes and the write-back of the
 // result, the service unlock, the serial entries and what each command button sends.
 
-#include "../mainwindow/windowbench.h"
+#include "support/windowbench.h"
 
 #include "mainwindow/servicesettings.h"
 #include "protocol/bcdtime.h"

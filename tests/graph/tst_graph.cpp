@@ -2,7 +2,7 @@
 // zoom and drag, the read-out of a clicked point, the check boxes; and the export file byte by byte.
 
 #include "graph/qsoundpressuregraph.h"
-#include "graphrecords.h"
+#include "graph/graphrecords.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

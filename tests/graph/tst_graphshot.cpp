@@ -2,7 +2,7 @@
 // executable, for a person to look at.
 
 #include "graph/qsoundpressuregraph.h"
-#include "graphrecords.h"
+#include "graph/graphrecords.h"
 #include "sim/simhistory.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The HEX reader and the firmware image preparation, on files made from known images.
 
-#include "hexwriter.h"
+#include "support/hexwriter.h"
 #include "link/cintelhex.h"
 #include "link/firmwareimage.h"
 #include "support/testsupport.h"
@@ -195,6 +195,8 @@ void tst_IntelHex::readsSegments_data()
         << QByteArray("\xEF\xBB\xBF# built by hand\r\n\r\n") + rec(0, 0, "0102").replace('\n', "\r\n")
                + "garbage\n" + rec(0, 2, "ABCD").toLower() + Eof
         << QStringList{seg(0, 1, "0102abcd" + ff(12))};
+    QTest::newRow("byte-order mark before a data record")
+        << QByteArray("\xEF\xBB\xBF") + rec(0, 0, "0102") + Eof << QStringList{seg(0, 1, "0102" + ff(14))};
     QTest::newRow("32- and 255-byte records")
         << record(0, 0, bytes32) + '\n' + record(0, 0x20, bytes255) + '\n' + Eof
         << QStringList{seg(0, 18, bytes32.toHex() + bytes255.toHex() + ff(1))};
@@ -601,6 +603,11 @@ void tst_IntelHex::refusesUnflashable_data()
         << hexwriter::imageToHex(Flash + 0x4000, hexwriter::firmware())
         << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10"
         << "outside the application area, 0x080e0000";
+    // Both ends lie in sectors 0 to 10 of their window, the end in the next 1 MiB window.
+    QTest::newRow("full image running into sector 11 and past the 1 MiB window")
+        << hexwriter::imageToHex(0x00030000, hexwriter::firmware())
+        << "OpenFile-> image refused: data at 0x000e0000 lies outside sectors 0 to 10"
+        << "outside the application area, 0x000e0000";
     QTest::newRow("first segment short")
         << hexwriter::imageToHex(Flash, hexwriter::firmware(0x08000189, 0xDC000))
         << "OpenFile-> image refused: first segment too short (901120 of 917504 bytes)" << "too short";

@@ -2,7 +2,7 @@
 // A bench window started over an INI file of the test's choosing, and the delivery of the
 // language change that the window receives through the event queue.
 
-#include "../mainwindow/windowbench.h"
+#include "support/windowbench.h"
 
 namespace languagebench {
 

@@ -2,7 +2,7 @@
 // dutch-<page>.png beside the test program. The window starts with language=1 in its INI file,
 // connected to the simulated unit.
 
-#include "languagebench.h"
+#include "language/languagebench.h"
 
 #include <QGroupBox>
 #include <QImage>

@@ -2,7 +2,7 @@
 // form texts once the language change has been delivered, the date picker's names, the range
 // labels, and the history asked for again only while a unit is connected.
 
-#include "languagebench.h"
+#include "language/languagebench.h"
 
 #include "mainwindow/filecheck.h"
 #include "support/specialfile.h"

@@ -2,7 +2,7 @@
 // the write-back has not yet taken to the unit is written before the window goes, within a bound
 // counted in link ticks; a unit that cannot take it is named in the log.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/commands.h"
 #include "widgets/st_spinbox.h"

@@ -1,7 +1,7 @@
 // The window against the simulated unit: the connect sequence, the refresh of the controls from
 // the unit's parameter record, and the decoder's answer to every kind of message.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/bcdtime.h"
 #include "protocol/commands.h"
@@ -266,9 +266,12 @@ void tst_WindowLink::decoderLogs_data()
     QTest::newRow("factory refused") << 22 << Bytes{3} << QStringList{p + "CmdFactoryParameters: error 3"};
     QTest::newRow("information, short") << 23 << Bytes(151, 0)
                                          << QStringList{p + "CmdGetInformation Err: size of K7info: 152 != received size: 151"};
+    QTest::newRow("information, long") << 23 << Bytes(153, 0)
+                                        << QStringList{p + "CmdGetInformation Err: size of K7info: 152 != received size: 153"};
     QTest::newRow("set information") << 24 << Bytes{0} << QStringList{p + "CmdSetInforMation: Settings succesfull saved!"};
     QTest::newRow("set information refused") << 24 << Bytes{2} << QStringList{p + "CmdSetInforMation: Settings saving error: , 0x02"};
     QTest::newRow("clock, short") << 30 << Bytes(7, 0) << QStringList{p + "CmdGetTimeDate invalid length: 7"};
+    QTest::newRow("clock, long") << 30 << Bytes(9, 0) << QStringList{p + "CmdGetTimeDate invalid length: 9"};
     QTest::newRow("set clock") << 31 << Bytes{0} << QStringList{p + "CmdSetTimeDate succesfull changed"};
     QTest::newRow("set clock refused") << 31 << Bytes{0x11} << QStringList{p + "CmdSetTimeDate HAL error code: 0x11"};
     QTest::newRow("led test") << 41 << Bytes{1, 2} << QStringList{};
@@ -279,11 +282,13 @@ void tst_WindowLink::decoderLogs_data()
     QTest::newRow("set mic serial refused") << 54 << Bytes{0xa0} << QStringList{p + "CmdSetMicSerialNumber: Settings saving error: , 0xa0"};
     QTest::newRow("network, short") << 70 << Bytes(23, 0) << QStringList{p + "CmdGetEthParameters: invalid length received: 23"};
     QTest::newRow("live, short") << 80 << Bytes(47, 0) << QStringList{p + "CmdGetLiveValues: LiveData sizeof: 48 != received size: 47"};
+    QTest::newRow("live, long") << 80 << Bytes(49, 0) << QStringList{p + "CmdGetLiveValues: LiveData sizeof: 48 != received size: 49"};
     QTest::newRow("live on") << 81 << Bytes{} << QStringList{p + "CmdEnableLiveMode: LivedMode enabled"};
     QTest::newRow("live off") << 82 << Bytes{} << QStringList{p + "CmdDisableLiveMode: LivedMode disabled"};
     QTest::newRow("directory") << 100 << Bytes{'a', '.', 's', 0, 'x'} << QStringList{p + "CmdFat32Dir: a.s"};
     QTest::newRow("deleted") << 101 << Bytes{'b', 'c'} << QStringList{p + "CmdFat32Deleted: bc"};
     QTest::newRow("legend, short") << 120 << Bytes(31, 0) << QStringList{p + "CmdGraphLegend: invalid length received: 31"};
+    QTest::newRow("legend, long") << 120 << Bytes(33, 0) << QStringList{p + "CmdGraphLegend: invalid length received: 33"};
     QTest::newRow("samples, long") << 121 << Bytes(389, 0) << QStringList{p + "CmdGraphSamples: invalid length received: 389"};
     QTest::newRow("samples") << 121 << [] { Bytes b(388, 0); b[0] = 13; return b; }() << QStringList{p + "CmdGraphSamples: hour: 13"};
     QTest::newRow("gain") << 130 << floatBytes(1.5f) << QStringList{p + "CmdGetPreAmpGain: 1.500000"};
@@ -342,11 +347,10 @@ void tst_WindowLink::identityAndNetworkFields()
     QCOMPARE(bench.w<QLineEdit>("lineEditSetSerialNumberMic")->text(), QString());
     QCOMPARE(bench.w<QLineEdit>("lineEditMacAddress")->text(), QStringLiteral("AB"));
 
-    // A version record of the wrong size shows whatever text the link gives it.
+    // A version record of the wrong size shows the link's text for it.
     unit.sendMessage(cmdINFO_APP, Bytes(39, 0));
     bench.drain();
-    QCOMPARE(bench.w<QLineEdit>("lineEditAppValue")->text(), cBootloader::DecodeInfo(Bytes(39, 0).data(), 39));
-    QVERIFY(bench.w<QLineEdit>("lineEditAppValue")->text() != QStringLiteral("2.05 build at: 07/03/2022"));
+    QCOMPARE(bench.w<QLineEdit>("lineEditAppValue")->text(), QStringLiteral(" invalid length received!"));
 }
 
 void tst_WindowLink::factoryResetAsksForTheRecord()

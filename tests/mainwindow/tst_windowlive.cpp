@@ -1,7 +1,7 @@
 // The live page and the connection state: live records shown with the unit's colours, lamps and
 // values, the unit's error state, the bootloader's E3, and the blank page without a unit.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/commands.h"
 #include "widgets/st_slider.h"

@@ -1,7 +1,7 @@
 // A window started yesterday meets its unit after midnight: the connect sequence shows today and
 // asks the unit for today's samples, not for a file of yesterday.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/commands.h"
 #include "widgets/datepicker.h"

@@ -2,7 +2,7 @@
 // rights yet, or held by another program): the log and the bus are spared, and the unit is
 // opened soon after it can be.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 using namespace windowbench;
 

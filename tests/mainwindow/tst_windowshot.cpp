@@ -1,7 +1,7 @@
 // Pictures of the window connected to the simulated unit, one per page, to be looked at:
 // window-<page>.png beside the test program.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/commands.h"
 
@@ -22,19 +22,27 @@ void tst_WindowShot::pages_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("file");
-    QTest::newRow("live") << QStringList{"pushButtonLive"} << "window-live.png";
-    QTest::newRow("displays") << QStringList{"pushButtonConfiguration", "radioButtonDisplays"} << "window-displays.png";
-    QTest::newRow("time slots") << QStringList{"pushButtonConfiguration", "radioButtonTimeSlots"} << "window-timeslots.png";
+    QTest::addColumn<QString>("menuPage");
+    QTest::addColumn<QString>("controlsPage");
+    QTest::newRow("live") << QStringList{"pushButtonLive"} << "window-live.png" << "pageMenuLive" << "pageLiveDisplay";
+    QTest::newRow("displays") << QStringList{"pushButtonConfiguration", "radioButtonDisplays"} << "window-displays.png"
+                              << "pageMenuConfiguration" << "pageConfiguration";
+    QTest::newRow("time slots") << QStringList{"pushButtonConfiguration", "radioButtonTimeSlots"} << "window-timeslots.png"
+                                << "pageMenuConfiguration" << "pageTimeSlots";
     QTest::newRow("circuit breaker") << QStringList{"pushButtonConfiguration", "radioButtonCircuitBreaker"}
-                                     << "window-circuitbreaker.png";
-    QTest::newRow("system") << QStringList{"pushButtonConfiguration", "radioButtonSystem"} << "window-system.png";
-    QTest::newRow("history") << QStringList{"pushButtonHistory"} << "window-history.png";
+                                     << "window-circuitbreaker.png" << "pageMenuConfiguration" << "pageCircuitBreaker";
+    QTest::newRow("system") << QStringList{"pushButtonConfiguration", "radioButtonSystem"} << "window-system.png"
+                            << "pageMenuConfiguration" << "pageFirmware";
+    QTest::newRow("history") << QStringList{"pushButtonHistory"} << "window-history.png" << "pageMenuHistory"
+                             << "pageHistory";
 }
 
 void tst_WindowShot::pages()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QString, file);
+    QFETCH(QString, menuPage);
+    QFETCH(QString, controlsPage);
     Bench bench;
     bench.unit().addPlausibleHistory();
     bench.connectUnit();
@@ -53,6 +61,12 @@ void tst_WindowShot::pages()
     const QImage shot = bench.window->grab().toImage();
     QVERIFY(shot.save(QCoreApplication::applicationDirPath() + QLatin1Char('/') + file));
     QVERIFY(shot.pixel(10, 10) != shot.pixel(shot.width() / 2, shot.height() / 3));
+    // The picture is of the page the clicks lead to.
+    for (const QString& page : {menuPage, controlsPage}) {
+        QWidget* shown = bench.w<QWidget>(page);
+        QVERIFY2(shown->isVisible(), qPrintable(page));
+        QVERIFY(!shown->visibleRegion().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_WindowShot)

@@ -1,7 +1,7 @@
 // The window as it opens: no unit yet, home pages, set-up controls, the title, the INI file, and
 // the page switching of the menu.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "widgets/checkboxst.h"
 #include "widgets/clseqlabel.h"

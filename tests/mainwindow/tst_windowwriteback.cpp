@@ -2,7 +2,7 @@
 // read-back; the information record is written without one; the clock is asked every third
 // periodic call.
 
-#include "windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/commands.h"
 #include "widgets/st_spinbox.h"
@@ -44,6 +44,7 @@ private slots:
     void commitWhileTheReadBackIsOutIsOverwritten();
     void readBackNeverAnsweredStopsFurtherWrites();
     void informationRecordIsWrittenWithoutReadBack();
+    void informationEditedBeforeItsRecordIsNotWritten();
     void clockIsAskedEveryThirdCall();
     void commitsGetPastAClockThatIsLateOrLost_data();
     void commitsGetPastAClockThatIsLateOrLost();
@@ -192,6 +193,29 @@ void tst_WindowWriteBack::informationRecordIsWrittenWithoutReadBack()
 
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetInforMation), 1);
+}
+
+// Before the unit's own information record is in there is nothing to compare an edit with: the
+// edit is not written, and the record that then arrives replaces it.
+void tst_WindowWriteBack::informationEditedBeforeItsRecordIsNotWritten()
+{
+    Bench bench;
+    auto& unit = bench.unit();
+    const auto original = unit.info();
+    unit.delayNextReply(CmdGetInformation, 100);
+    bench.device.plugApplication();
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetInformation) == 1; }, 100));
+
+    uint8_t* info = MainWindowProbe::infoWork(*bench.window);
+    K7info::setDateStamp(info, 0x00260309);
+    bench.tick(5 * 10 + 5); // a write-back step while the record is still on its way
+    QCOMPARE(K7info::dateStamp(info), 0x00260309u);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7info::dateStamp(info) != 0x00260309u; }, 200));
+    QCOMPARE(K7info::dateStamp(info), K7info::dateStamp(original.data()));
+    bench.drain(10);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetInforMation), 0);
+    QVERIFY(unit.info() == original);
 }
 
 void tst_WindowWriteBack::clockIsAskedEveryThirdCall()

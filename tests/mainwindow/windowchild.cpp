@@ -1,6 +1,6 @@
 // Builds the window with the command line it is given and says which of the switchable groups
 // it shows: the switches are read from the application's own arguments.
-#include "windowprobe.h"
+#include "support/windowprobe.h"
 
 #include <QApplication>
 #include <QTextStream>

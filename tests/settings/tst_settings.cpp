@@ -1,7 +1,7 @@
 // The settings controls end to end: a user's commit reaches the unit's record through the
 // write-back, and the read-back shows what the unit stored.
 
-#include "../mainwindow/windowbench.h"
+#include "support/windowbench.h"
 
 #include "protocol/bcdtime.h"
 #include "protocol/commands.h"

@@ -1,4 +1,4 @@
-#include "filedialoganswerer.h"
+#include "support/filedialoganswerer.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "specialfile.h"
+#include "support/specialfile.h"
 
 #include <QDir>
 #include <QFile>

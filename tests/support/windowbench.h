@@ -2,7 +2,7 @@
 // A main window and one simulated unit on a clean bus. Only the test drives the links: their
 // own timers are stopped, so no tick happens behind the test's back (nor inside a modal box).
 
-#include "windowprobe.h"
+#include "support/windowprobe.h"
 
 #include "sim/simbus.h"
 #include "sim/simunit.h"

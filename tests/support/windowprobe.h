@@ -12,8 +12,8 @@
 
 class MainWindowProbe {
 public:
-    static cApplication* application(MainWindow& w) { return w.Application; }
-    static cBootloader* bootloader(MainWindow& w) { return w.Bootloader; }
+    static cApplication* application(MainWindow& w) { return w.Application.get(); }
+    static cBootloader* bootloader(MainWindow& w) { return w.Bootloader.get(); }
     static bool debugMode(const MainWindow& w) { return w.DebugMode; }
     static bool calMode(const MainWindow& w) { return w.CalMode; }
     static bool serviceMode(const MainWindow& w) { return w.ServiceMode; }

@@ -1,0 +1,18 @@
+# cmake -DSOURCE_DIR=<source dir> -P checkincludes.cmake: fails naming every include that
+# climbs out of its folder with "../".
+set(found)
+foreach(folder app bench fuzz graph link mainwindow protocol resources sim tests tools widgets)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]*\\.\\./")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+      string(STRIP "${line}" line)
+      list(APPEND found "${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "includes that leave their folder with \"../\":\n  ${text}")
+endif()
