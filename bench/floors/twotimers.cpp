@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     benchprobe::ProbedApplication application(argc, argv, options);
     QMainWindow window;
     application.watch(&window);
-    window.showMaximized();
+    benchprobe::show(&window, options);
 
     QTimer first;
     QTimer second;
