@@ -1,6 +1,9 @@
 // CPU used by the idle main window over 30 s, with the simulated unit connected and streaming a
 // live record twice a second (on the home page, where the window starts, and on the live page),
-// and with no unit, beside a plain Qt program with an empty window and two empty 10 ms timers.
+// and with no unit, beside a plain Qt program with an empty window and two empty 10 ms timers,
+// and for the case without a unit the same empty window without timers and with two 1 s timers:
+// what the platform alone costs when nothing happens, and the wake-ups of the two links that look
+// for a unit once a second.
 // CPU is utime + stime of all threads from /proc/<pid>/stat, counted after a settling time that
 // lets the connect sequence end. The main window runs as main builds it in process (with the
 // unit's requests shown), and as the real binaries: nlm-k7-configurator-sim, and
@@ -173,8 +176,10 @@ void belowLine(const char* what, const std::vector<double>& values, double goal)
         std::printf("  %-46s   n/a\n", what);
         return;
     }
+    // Judged as printed: 0.30 does not meet a goal of under 0.3.
+    const double r = std::round(m * 100) / 100;
     std::printf("  %-46s %s %%   (goal < %.1f %%: %s)\n", what, spreadOf(values, "%.2f").c_str(), goal,
-                m < goal ? "met" : "NOT met");
+                r < goal - 0.005 ? "met" : "NOT met");
 }
 
 } // namespace
@@ -207,12 +212,14 @@ int main(int argc, char** argv)
     std::vector<std::string> liveArgs = windowArgs;
     liveArgs.insert(liveArgs.end(), {"--page", "pushButtonLive"});
     Kind floor{"two empty 10 ms timers (floor)", BENCH_FLOOR_TWOTIMERS, {"--stay"}, false, {}, {}, {}};
+    Kind emptyWindow{"empty window, no timers", BENCH_FLOOR_EMPTYWINDOW, {"--stay"}, false, {}, {}, {}};
+    Kind slowTimers{"two empty 1 s timers", BENCH_FLOOR_TWOTIMERS, {"--stay", "--interval", "1000"}, false, {}, {}, {}};
     Kind home{"main window in process, unit, home page", BENCH_STARTUP_WINDOW, windowArgs, true, {}, {}, {}};
     Kind live{"main window in process, unit, live page", BENCH_STARTUP_WINDOW, liveArgs, true, {}, {}, {}};
     Kind alone{"main window in process, no unit", BENCH_STARTUP_WINDOW_NOUNIT, windowArgs, true, {}, {}, {}};
     Kind simBinary{"nlm-k7-configurator-sim, unit, home page", K7_PROGRAM_SIM, {}, false, {}, {}, {}};
     Kind realBinary{"nlm-k7-configurator, hidapi, no unit", K7_PROGRAM, {}, false, {}, {}, {}};
-    const std::vector<Kind*> kinds{&floor, &home, &live, &alone, &simBinary, &realBinary};
+    const std::vector<Kind*> kinds{&floor, &emptyWindow, &slowTimers, &home, &live, &alone, &simBinary, &realBinary};
 
     std::unique_ptr<benchchild::Xvfb> xvfb;
     std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "DISPLAY="};
@@ -273,5 +280,8 @@ int main(int argc, char** argv)
     ratioLine("no unit, main window in process / floor", ratios(alone, floor), 0);
     belowLine("no unit, main window in process", alone.percents, 0.3);
     belowLine("no unit, nlm-k7-configurator", realBinary.percents, 0.3);
+    belowLine("empty window, no timers (for comparison)", emptyWindow.percents, 0.3);
+    belowLine("two empty 1 s timers (for comparison)", slowTimers.percents, 0.3);
+    ratioLine("no unit, in process / two 1 s timers", ratios(alone, slowTimers), 0);
     return 0;
 }
