@@ -1,13 +1,19 @@
 // CPU used by the idle main window over 30 s, with the simulated unit connected and streaming a
-// live record twice a second, and with no unit, beside a plain Qt program with an empty window
-// and two empty 10 ms timers, measured in the same run. CPU is utime + stime of all threads from
-// /proc/<pid>/stat, counted after a settling time that lets the connect sequence end. The main
-// window runs as main builds it in process (with the unit's requests shown), and as the real
-// binaries: nlm-k7-configurator-sim, and nlm-k7-configurator on hidapi with no unit attached.
-// Each program runs in a few copies at once and the median copy counts: at about 1 % of a core,
-// copies of one program differ by a third, depending on how their wake-ups fall.
-// Goals: connected within 1.5 times the floor; no unit under 0.3 % of one core.
-//   bench_idle [seconds (30)] [--settle <seconds> (5)] [--copies <n> (3)] [--xcb] [--one-at-a-time]
+// live record twice a second (on the home page, where the window starts, and on the live page),
+// and with no unit, beside a plain Qt program with an empty window and two empty 10 ms timers,
+// and for the case without a unit the same empty window without timers and with two 1 s timers:
+// what the platform alone costs when nothing happens, and the wake-ups of the two links that look
+// for a unit once a second.
+// CPU is utime + stime of all threads from /proc/<pid>/stat, counted after a settling time that
+// lets the connect sequence end. The main window runs as main builds it in process (with the
+// unit's requests shown), and as the real binaries: nlm-k7-configurator-sim, and
+// nlm-k7-configurator on hidapi with no unit attached.
+// Paired runs: each round starts one of every program side by side and counts them over the same
+// seconds, so a round's ratios compare programs that met the same machine; the figures are the
+// medians over the rounds, with the lowest and highest round beside them.
+// Goals: connected within 1.5 times the floor (median of the rounds' ratios, home page and live
+// page); no unit under 0.3 % of one core.
+//   bench_idle [seconds (30)] [--settle <seconds> (5)] [--rounds <n> (5)] [--xcb]
 
 #include "bench/bench_startup_child.h"
 
@@ -110,44 +116,71 @@ std::string unitSummary(const Program& p)
     return text;
 }
 
-void ratio(const char* what, double value, double floor, double goal)
+// One program's rounds.
+struct Kind {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    bool reportsUnit;
+    std::vector<double> percents; // per round, -1 where it did not run through the count
+    std::string unit;             // the unit line of the last round
+    std::vector<double> hwmMb;
+};
+
+std::string spreadOf(std::vector<double> values, const char* format)
 {
-    if (floor <= 0 || value < 0) {
-        std::printf("  %-50s   n/a\n", what);
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
+    if (values.empty())
+        return "n/a";
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[96];
+    const std::string f = std::string(format) + "  [" + format + " .. " + format + "]";
+    std::snprintf(text, sizeof text, f.c_str(), benchchild::median(values), *low, *high);
+    return text;
+}
+
+double medianOf(std::vector<double> values)
+{
+    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return v < 0; }), values.end());
+    return values.empty() ? -1 : benchchild::median(values);
+}
+
+// The rounds' ratios of a program to the floor; -1 where either did not run through.
+std::vector<double> ratios(const Kind& k, const Kind& floor)
+{
+    std::vector<double> out;
+    for (size_t i = 0; i < k.percents.size(); ++i)
+        out.push_back(k.percents[i] >= 0 && floor.percents[i] > 0 ? k.percents[i] / floor.percents[i] : -1);
+    return out;
+}
+
+void ratioLine(const char* what, const std::vector<double>& values, double goal)
+{
+    const double m = medianOf(values);
+    if (m < 0) {
+        std::printf("  %-46s   n/a\n", what);
         return;
     }
     // Judged as printed, so a ratio shown as 1.50 meets a goal of 1.5.
-    const double r = std::round(value / floor * 100) / 100;
+    const double r = std::round(m * 100) / 100;
+    std::printf("  %-46s %s", what, spreadOf(values, "%.2f").c_str());
     if (goal > 0)
-        std::printf("  %-50s %6.2f   (goal <= %.1f: %s)\n", what, r, goal, r <= goal ? "met" : "NOT met");
-    else
-        std::printf("  %-50s %6.2f\n", what, r);
+        std::printf("   (goal <= %.1f: %s)", goal, r <= goal ? "met" : "NOT met");
+    std::printf("\n");
 }
 
-void below(const char* what, double value, double goal)
+void belowLine(const char* what, const std::vector<double>& values, double goal)
 {
-    if (value < 0) {
-        std::printf("  %-50s   n/a\n", what);
+    const double m = medianOf(values);
+    if (m < 0) {
+        std::printf("  %-46s   n/a\n", what);
         return;
     }
-    std::printf("  %-50s %6.2f %%  (goal < %.1f %%: %s)\n", what, value, goal, value < goal ? "met" : "NOT met");
+    // Judged as printed: 0.30 does not meet a goal of under 0.3.
+    const double r = std::round(m * 100) / 100;
+    std::printf("  %-46s %s %%   (goal < %.1f %%: %s)\n", what, spreadOf(values, "%.2f").c_str(), goal,
+                r < goal - 0.005 ? "met" : "NOT met");
 }
-
-// The copies of one program.
-struct Kind {
-    const char* name;
-    std::vector<Program> copies;
-
-    // Median over the copies that ran through the count, -1 if none did.
-    double percent() const
-    {
-        std::vector<double> values;
-        for (const Program& p : copies)
-            if (p.percent() >= 0)
-                values.push_back(p.percent());
-        return values.empty() ? -1 : benchchild::median(values);
-    }
-};
 
 } // namespace
 
@@ -155,23 +188,19 @@ int main(int argc, char** argv)
 {
     double seconds = 30;
     double settleS = 5;
-    int copies = 3;
+    int rounds = 5;
     bool xcb = false;
-    bool oneAtATime = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--settle") == 0 && i + 1 < argc)
             settleS = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--copies") == 0 && i + 1 < argc)
-            copies = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--xcb") == 0)
             xcb = true;
-        else if (std::strcmp(argv[i], "--one-at-a-time") == 0)
-            oneAtATime = true;
         else if (std::atof(argv[i]) > 0)
             seconds = std::atof(argv[i]);
         else {
-            std::fprintf(stderr, "usage: %s [seconds] [--settle <seconds>] [--copies <n>] [--xcb] [--one-at-a-time]\n",
-                         argv[0]);
+            std::fprintf(stderr, "usage: %s [seconds] [--settle <seconds>] [--rounds <n>] [--xcb]\n", argv[0]);
             return 2;
         }
     }
@@ -180,24 +209,17 @@ int main(int argc, char** argv)
     const int settleMs = int(settleS * 1000);
     const std::string statsAt = std::to_string(settleMs) + "," + std::to_string(settleMs + int(seconds * 1000));
     const std::vector<std::string> windowArgs{"--stay", "--unit-stats", statsAt};
-    Kind floor{"two empty 10 ms timers (floor)", {}};
-    Kind connected{"main window in process, unit streaming", {}};
-    Kind alone{"main window in process, no unit", {}};
-    Kind simBinary{"nlm-k7-configurator-sim, unit streaming", {}};
-    Kind realBinary{"nlm-k7-configurator, hidapi, no unit", {}};
-    for (int c = 0; c < copies; ++c) {
-        const std::string n = std::to_string(c + 1);
-        floor.copies.emplace_back(floor.name, BENCH_FLOOR_TWOTIMERS, std::vector<std::string>{"--stay"},
-                                  scratch.dirFor("twotimers-" + n));
-        connected.copies.emplace_back(connected.name, BENCH_STARTUP_WINDOW, windowArgs, scratch.dirFor("window-unit-" + n));
-        alone.copies.emplace_back(alone.name, BENCH_STARTUP_WINDOW_NOUNIT, windowArgs, scratch.dirFor("window-nounit-" + n));
-        simBinary.copies.emplace_back(simBinary.name, K7_PROGRAM_SIM, std::vector<std::string>{},
-                                      scratch.dirFor("program-sim-" + n));
-        realBinary.copies.emplace_back(realBinary.name, K7_PROGRAM, std::vector<std::string>{},
-                                       scratch.dirFor("program-" + n));
-        connected.copies.back().reportsUnit = alone.copies.back().reportsUnit = true;
-    }
-    const std::vector<Kind*> kinds{&floor, &connected, &alone, &simBinary, &realBinary};
+    std::vector<std::string> liveArgs = windowArgs;
+    liveArgs.insert(liveArgs.end(), {"--page", "pushButtonLive"});
+    Kind floor{"two empty 10 ms timers (floor)", BENCH_FLOOR_TWOTIMERS, {"--stay"}, false, {}, {}, {}};
+    Kind emptyWindow{"empty window, no timers", BENCH_FLOOR_EMPTYWINDOW, {"--stay"}, false, {}, {}, {}};
+    Kind slowTimers{"two empty 1 s timers", BENCH_FLOOR_TWOTIMERS, {"--stay", "--interval", "1000"}, false, {}, {}, {}};
+    Kind home{"main window in process, unit, home page", BENCH_STARTUP_WINDOW, windowArgs, true, {}, {}, {}};
+    Kind live{"main window in process, unit, live page", BENCH_STARTUP_WINDOW, liveArgs, true, {}, {}, {}};
+    Kind alone{"main window in process, no unit", BENCH_STARTUP_WINDOW_NOUNIT, windowArgs, true, {}, {}, {}};
+    Kind simBinary{"nlm-k7-configurator-sim, unit, home page", K7_PROGRAM_SIM, {}, false, {}, {}, {}};
+    Kind realBinary{"nlm-k7-configurator, hidapi, no unit", K7_PROGRAM, {}, false, {}, {}, {}};
+    const std::vector<Kind*> kinds{&floor, &emptyWindow, &slowTimers, &home, &live, &alone, &simBinary, &realBinary};
 
     std::unique_ptr<benchchild::Xvfb> xvfb;
     std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "DISPLAY="};
@@ -210,59 +232,56 @@ int main(int argc, char** argv)
         env = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + xvfb->display()};
     }
 
-    std::printf("Idle CPU over %.1f s after %.1f s of settling, %s, %d copies of each program, %s\n", seconds,
-                settleS, xcb ? ("xcb on Xvfb " + xvfb->display()).c_str() : "offscreen", copies,
-                oneAtATime ? "one program at a time" : "all side by side");
+    std::printf("Idle CPU over %.1f s after %.1f s of settling, %s, %d paired rounds (one of each program side by side)\n",
+                seconds, settleS, xcb ? ("xcb on Xvfb " + xvfb->display()).c_str() : "offscreen", rounds);
     std::fflush(stdout);
-    if (oneAtATime) {
-        for (Kind* k : kinds) {
-            std::vector<Program*> set;
-            for (Program& p : k->copies)
-                set.push_back(&p);
-            measure(set, env, settleS, seconds);
-        }
-    } else {
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<std::unique_ptr<Program>> programs;
         std::vector<Program*> set;
-        for (Kind* k : kinds)
-            for (Program& p : k->copies)
-                set.push_back(&p);
+        for (Kind* k : kinds) {
+            // A fresh directory each round: no settings left from the round before.
+            programs.push_back(std::make_unique<Program>(k->name, k->program, k->args,
+                                                         scratch.dirFor("round-" + std::to_string(r + 1) + "-" + std::to_string(set.size()))));
+            programs.back()->reportsUnit = k->reportsUnit;
+            set.push_back(programs.back().get());
+        }
         measure(set, env, settleS, seconds);
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            Program& p = *programs[i];
+            kinds[i]->percents.push_back(p.percent());
+            if (p.survived)
+                kinds[i]->hwmMb.push_back(p.hwmKb / 1024.0);
+            if (!unitSummary(p).empty())
+                kinds[i]->unit = unitSummary(p);
+            if (!p.survived)
+                std::printf("  round %d: %s ended before the count was over\n%s", r + 1, p.name, benchchild::endOf(p.child).c_str());
+        }
+        std::printf("  round %d:", r + 1);
+        for (const Kind* k : kinds)
+            std::printf(" %.2f", k->percents.back());
+        std::printf(" %%\n");
+        std::fflush(stdout);
     }
 
-    std::printf("  %-42s %10s  %-22s %8s\n", "", "CPU median", "copies", "VmHWM");
+    std::printf("  %-46s %s\n", "", "CPU % of one core: median  [lowest .. highest round]");
     for (const Kind* k : kinds) {
-        std::string each;
-        std::vector<double> hwm;
-        std::string unit;
-        for (const Program& p : k->copies) {
-            char figure[32];
-            std::snprintf(figure, sizeof figure, p.percent() < 0 ? "%s-" : "%s%.2f", each.empty() ? "" : " ",
-                          p.percent());
-            each += figure;
-            if (p.survived)
-                hwm.push_back(p.hwmKb / 1024.0);
-            if (unit.empty())
-                unit = unitSummary(p);
-        }
-        if (k->percent() < 0)
-            std::printf("  %-42s %10s  %-22s\n", k->name, "n/a", each.c_str());
-        else
-            std::printf("  %-42s %8.2f %%  %-22s %5.1f MB", k->name, k->percent(), each.c_str(), benchchild::median(hwm));
-        if (!unit.empty())
-            std::printf("   %s", unit.c_str());
+        std::printf("  %-46s %s %%   VmHWM %.1f MB", k->name, spreadOf(k->percents, "%.2f").c_str(),
+                    k->hwmMb.empty() ? 0.0 : benchchild::median(k->hwmMb));
+        if (!k->unit.empty())
+            std::printf("   %s", k->unit.c_str());
         std::printf("\n");
-        for (const Program& p : k->copies)
-            if (!p.survived)
-                std::printf("    a copy ended before the count was over\n%s", benchchild::endOf(p.child).c_str());
     }
     std::printf("  (CPU time comes in ticks of %.0f ms: %.3f %% of one core over this count)\n",
                 1000.0 / double(sysconf(_SC_CLK_TCK)), 100.0 / double(sysconf(_SC_CLK_TCK)) / seconds);
-    std::printf("  ratios and goals, on the medians\n");
-    ratio("connected / floor, main window in process", connected.percent(), floor.percent(), 1.5);
-    ratio("connected / floor, nlm-k7-configurator-sim", simBinary.percent(), floor.percent(), 1.5);
-    below("no unit, main window in process", alone.percent(), 0.3);
-    below("no unit, nlm-k7-configurator", realBinary.percent(), 0.3);
-    ratio("no unit / floor, main window in process", alone.percent(), floor.percent(), 0);
-    ratio("no unit / floor, nlm-k7-configurator", realBinary.percent(), floor.percent(), 0);
+    std::printf("  paired ratios to the floor: median  [lowest .. highest round]\n");
+    ratioLine("connected, home page / floor", ratios(home, floor), 1.5);
+    ratioLine("connected, live page / floor", ratios(live, floor), 1.5);
+    ratioLine("nlm-k7-configurator-sim / floor", ratios(simBinary, floor), 0);
+    ratioLine("no unit, main window in process / floor", ratios(alone, floor), 0);
+    belowLine("no unit, main window in process", alone.percents, 0.3);
+    belowLine("no unit, nlm-k7-configurator", realBinary.percents, 0.3);
+    belowLine("empty window, no timers (for comparison)", emptyWindow.percents, 0.3);
+    belowLine("two empty 1 s timers (for comparison)", slowTimers.percents, 0.3);
+    ratioLine("no unit, in process / two 1 s timers", ratios(alone, slowTimers), 0);
     return 0;
 }

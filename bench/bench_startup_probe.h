@@ -5,7 +5,9 @@
 //   settled <VmHWM kB> <VmRSS kB>                       after --settle <ms> more of the event loop
 // The parent takes CLOCK_MONOTONIC before it starts the process, so the difference is the time
 // from process start to the first frame, loader and static constructors included.
-// --settle <ms> quits after the settled line (default 0); --stay keeps the program running.
+// --settle <ms> quits after the settled line (default 0); --stay keeps the program running;
+// --size <w>x<h> shows the window at that size in place of maximized, so windows compare at one
+// size whatever the platform and the window manager (or none) make of maximizing.
 
 #include <QApplication>
 #include <QTimer>
@@ -46,6 +48,8 @@ inline long statusKb(const char* key)
 struct Options {
     int settleMs = 0;
     bool stay = false;
+    int width = 0;
+    int height = 0;
 };
 
 // Takes a switch (and its value, if it has one) out of argv, so the program under test sees the
@@ -71,7 +75,21 @@ inline Options takeOptions(int& argc, char** argv)
     if (const char* value = takeSwitch(argc, argv, "--settle", true))
         options.settleMs = std::atoi(value);
     options.stay = takeSwitch(argc, argv, "--stay", false) != nullptr;
+    if (const char* value = takeSwitch(argc, argv, "--size", true))
+        if (std::sscanf(value, "%dx%d", &options.width, &options.height) != 2)
+            options.width = options.height = 0;
     return options;
+}
+
+// Maximized, as the programs show their windows, or at the size asked for.
+inline void show(QWidget* window, const Options& options)
+{
+    if (options.width > 0 && options.height > 0) {
+        window->resize(options.width, options.height);
+        window->show();
+    } else {
+        window->showMaximized();
+    }
 }
 
 // notify() rather than an event filter: the frame is complete only when the outermost dispatch

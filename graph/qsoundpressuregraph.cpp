@@ -41,6 +41,13 @@ QSoundPressureGraph::QSoundPressureGraph(QWidget* parent)
 
     installEventFilter(this);
 
+    PendingReplot = new QTimer(this);
+    PendingReplot->setSingleShot(true);
+    PendingReplot->setInterval(0);
+    connect(PendingReplot, &QTimer::timeout, this, [this] { replot(); });
+    // Any replot draws what a scheduled one would have drawn.
+    connect(this, &QCustomPlot::beforeReplot, PendingReplot, &QTimer::stop);
+
     connect(xAxis, QOverload<const QCPRange&>::of(&QCPAxis::rangeChanged), this,
             &QSoundPressureGraph::xAxisScaleChanged);
     connect(this, &QCustomPlot::plottableClick, this, &QSoundPressureGraph::graphClicked);
@@ -133,7 +140,7 @@ void QSoundPressureGraph::SetLegend(const uint8_t* record)
         else
             emit Graph_3_NewLegendTitle(name);
     }
-    replot();
+    ScheduleReplot();
 }
 
 void QSoundPressureGraph::SetSamples(const uint8_t* record)
@@ -193,7 +200,7 @@ void QSoundPressureGraph::ClearGraph()
     // Emits rangeChanged, and so hides the read-out, only if the range really changes.
     xAxis->setRange(DayStart, DayEnd);
     ZoomLevel = ZoomLevelMin;
-    replot();
+    ScheduleReplot();
 }
 
 bool QSoundPressureGraph::ExportGraphDataToCSV(const QString& fileName)
@@ -204,6 +211,19 @@ bool QSoundPressureGraph::ExportGraphDataToCSV(const QString& fileName)
         return false;
     }
     return true;
+}
+
+void QSoundPressureGraph::ScheduleReplot()
+{
+    PendingReplot->start();
+}
+
+void QSoundPressureGraph::paintEvent(QPaintEvent* event)
+{
+    // A paint or a grab before the scheduled replot shows the graph as it is now, not as it was.
+    if (PendingReplot->isActive())
+        replot(rpQueuedRefresh);
+    QCustomPlot::paintEvent(event);
 }
 
 void QSoundPressureGraph::SetGraphsVisible(int first, int last, int state)

@@ -7,6 +7,7 @@
 #include "graph/exportgraphdata.h"
 
 #include <QDate>
+#include <QTimer>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     // sent an impossible date.
     QDate Date() const { return mDate; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     void Graph_1_NewLegendTitle(QString Title);
     void Graph_2_NewLegendTitle(QString Title);
@@ -60,6 +64,9 @@ private slots:
 
 private:
     void SetGraphsVisible(int first, int last, int state);
+    // Replots once control returns to the event loop, unless a replot comes first: the replots of
+    // clearing, the legend and the end of one transfer then draw the day once.
+    void ScheduleReplot();
 
     QCPTextElement* GraphTitle = nullptr;
     QVector<double> MinuteKeys;
@@ -69,4 +76,5 @@ private:
     static constexpr int ZoomLevelMax = 15;
     static constexpr int ZoomLevelMin = 0;
     QDate mDate;
+    QTimer* PendingReplot = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "link/cbootloader.h"
 #include "widgets/uicontrols.h"
 
+#include <QLCDNumber>
+
 namespace {
 
 const QString RedDigits = QStringLiteral("color:red;");
@@ -58,6 +60,40 @@ const QString& barStyle(uint8_t state)
     if (state == LevelState::Orange)
         return BarOrange;
     return BarGreen;
+}
+
+// Setting a style sheet re-polishes the widget even when the text is the one it has; live records
+// come twice a second and mostly repeat the colours of the last one.
+void setStyleSheetIfNew(QWidget* widget, const QString& style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
+// QLCDNumber repaints on every display(), also of the digits it already shows. What this file
+// last gave it is kept beside it, and trusted only while the LCD still holds that value.
+const char* const ShownDigits = "k7ShownDigits";
+
+// key tells a number from a text that reads the same; value is what QLCDNumber::value() gives then.
+template <typename Shown>
+void showDigits(QLCDNumber* lcd, const Shown& shown, const QString& key, double value)
+{
+    if (lcd->property(ShownDigits).toString() == key && lcd->value() == value)
+        return;
+    lcd->display(shown);
+    lcd->setProperty(ShownDigits, key);
+}
+
+void showNumber(QLCDNumber* lcd, int number)
+{
+    showDigits(lcd, number, QLatin1String("n") + QString::number(number), number);
+}
+
+void showText(QLCDNumber* lcd, const QString& text)
+{
+    bool numeric = false;
+    const double value = text.toDouble(&numeric);
+    showDigits(lcd, text, QLatin1String("t") + text, numeric ? value : 0);
 }
 
 } // namespace
@@ -118,11 +154,11 @@ void MainWindow::ControlsSetDisabled(bool IsDisabled)
 void MainWindow::BlankLiveDisplay()
 {
     if (Bootloader->Connected()) {
-        ui->lcdNumberTopDisplay->display(QStringLiteral("E3"));
-        ui->lcdNumberTopDisplay->setStyleSheet(RedDigits);
+        showText(ui->lcdNumberTopDisplay, QStringLiteral("E3"));
+        setStyleSheetIfNew(ui->lcdNumberTopDisplay, RedDigits);
     } else {
-        ui->lcdNumberTopDisplay->display(0);
-        ui->lcdNumberTopDisplay->setStyleSheet(DarkDigits);
+        showNumber(ui->lcdNumberTopDisplay, 0);
+        setStyleSheetIfNew(ui->lcdNumberTopDisplay, DarkDigits);
     }
     DarkenLiveDisplays(false);
 }
@@ -130,8 +166,8 @@ void MainWindow::BlankLiveDisplay()
 void MainWindow::ShowUnitError(uint8_t code)
 {
     ui->groupBoxDeleteSamples->setVisible(code == 2 || ServiceMode || CalMode);
-    ui->lcdNumberTopDisplay->display(QStringLiteral("E%1").arg(code));
-    ui->lcdNumberTopDisplay->setStyleSheet(RedDigits);
+    showText(ui->lcdNumberTopDisplay, QStringLiteral("E%1").arg(code));
+    setStyleSheetIfNew(ui->lcdNumberTopDisplay, RedDigits);
     DarkenLiveDisplays(true);
 }
 
@@ -141,21 +177,21 @@ void MainWindow::DarkenLiveDisplays(bool lamps)
     for (int d = 0; d < LiveData::Displays; ++d) {
         const LiveDisplayWidgets w = liveDisplay(ui, d);
         if (d > 0) {
-            w.level->display(0);
-            w.level->setStyleSheet(DarkDigits);
+            showNumber(w.level, 0);
+            setStyleSheetIfNew(w.level, DarkDigits);
         }
-        w.weighting->setStyleSheet(DarkDigits);
+        setStyleSheetIfNew(w.weighting, DarkDigits);
         w.weighting->setText(QStringLiteral("dB"));
-        w.leq->display(0);
-        w.leq->setStyleSheet(DarkDigits);
-        w.leqCaption->setStyleSheet(DarkDigits);
+        showNumber(w.leq, 0);
+        setStyleSheetIfNew(w.leq, DarkDigits);
+        setStyleSheetIfNew(w.leqCaption, DarkDigits);
         if (lamps) {
-            w.secondsLamp->setStyleSheet(DarkDigits);
-            w.minutesLamp->setStyleSheet(DarkDigits);
+            setStyleSheetIfNew(w.secondsLamp, DarkDigits);
+            setStyleSheetIfNew(w.minutesLamp, DarkDigits);
         }
     }
     ui->progressBarVu->setValue(ui->progressBarVu->maximum());
-    ui->progressBarVu->setStyleSheet(BarDark);
+    setStyleSheetIfNew(ui->progressBarVu, BarDark);
 }
 
 void MainWindow::ShowLiveValues()
@@ -169,18 +205,18 @@ void MainWindow::ShowLiveValues()
     ui->groupBoxDeleteSamples->setVisible(ServiceMode || CalMode);
     for (int d = 0; d < LiveData::Displays; ++d) {
         const LiveDisplayWidgets w = liveDisplay(ui, d);
-        w.level->display(int(LiveData::level(live, d)));
-        w.level->setStyleSheet(digitsStyle(LiveData::levelState(live, d), d));
+        showNumber(w.level, int(LiveData::level(live, d)));
+        setStyleSheetIfNew(w.level, digitsStyle(LiveData::levelState(live, d), d));
         w.weighting->setText(weightingText(LiveData::weighting(live, d)));
-        w.weighting->setStyleSheet(GoldLabel);
+        setStyleSheetIfNew(w.weighting, GoldLabel);
 
         const uint8_t leqState = LiveData::leqState(live, d);
         const bool leqShown = leqState == ResponseMode::LeqSeconds || leqState == ResponseMode::LeqMinutes;
-        w.leqCaption->setStyleSheet(leqShown ? GoldLabel : GreyLabel);
-        w.secondsLamp->setStyleSheet(leqState == ResponseMode::LeqSeconds ? GoldLabel : GreyLabel);
-        w.minutesLamp->setStyleSheet(leqState == ResponseMode::LeqMinutes ? GoldLabel : GreyLabel);
-        w.leq->setStyleSheet(leqShown ? LeqOn : LeqOff);
-        w.leq->display(leqShown ? int(LiveData::leq(live, d)) : 0);
+        setStyleSheetIfNew(w.leqCaption, leqShown ? GoldLabel : GreyLabel);
+        setStyleSheetIfNew(w.secondsLamp, leqState == ResponseMode::LeqSeconds ? GoldLabel : GreyLabel);
+        setStyleSheetIfNew(w.minutesLamp, leqState == ResponseMode::LeqMinutes ? GoldLabel : GreyLabel);
+        setStyleSheetIfNew(w.leq, leqShown ? LeqOn : LeqOff);
+        showNumber(w.leq, leqShown ? int(LiveData::leq(live, d)) : 0);
         const DisplaySettingsWidgets settings = displaySettings(ui, d);
         settings.leqSpinBox->setEnabled(leqShown);
         settings.leqSlider->setEnabled(leqShown);
@@ -190,7 +226,7 @@ void MainWindow::ShowLiveValues()
     const int barLevel = LiveData::ledBarLevel(live);
     const int barMinimum = ui->progressBarVu->minimum();
     ui->progressBarVu->setValue(barLevel > barMinimum ? barLevel : barMinimum + 1);
-    ui->progressBarVu->setStyleSheet(barStyle(LiveData::ledBarState(live)));
+    setStyleSheetIfNew(ui->progressBarVu, barStyle(LiveData::ledBarState(live)));
 
     // The unit of the Leq time follows the record's response, not the live record.
     for (int d = 0; d < K7param::Displays; ++d) {

@@ -9,6 +9,6 @@ int main(int argc, char** argv)
     benchprobe::ProbedApplication application(argc, argv, options);
     QMainWindow window;
     application.watch(&window);
-    window.showMaximized();
+    benchprobe::show(&window, options);
     return application.exec();
 }

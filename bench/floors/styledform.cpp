@@ -92,6 +92,6 @@ int main(int argc, char** argv)
     window.setCentralWidget(stack);
 
     application.watch(&window);
-    window.showMaximized();
+    benchprobe::show(&window, options);
     return application.exec();
 }

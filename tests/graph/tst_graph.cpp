@@ -206,6 +206,8 @@ private slots:
     void setSamplesIgnoresHourAbove23();
     void clearGraph();
     void clearGraphAndReadOut();
+    void pickOfADay_data();
+    void pickOfADay();
     void translatedTexts();
 
     void wheelZoomStopsAtDeepestLevel();
@@ -479,6 +481,70 @@ void TestGraph::clearGraphAndReadOut()
     QVERIFY(readOut(plot)->visible());
     plot.ClearGraph();
     QVERIFY(!readOut(plot)->visible());
+}
+
+void TestGraph::pickOfADay_data()
+{
+    QTest::addColumn<QList<int>>("hours");
+    QList<int> all;
+    for (int h = 0; h < 24; ++h)
+        all << h;
+    QTest::newRow("a whole day") << all;
+    QTest::newRow("hours missing, out of order") << QList<int>{23, 0, 5, 6, 12};
+    QTest::newRow("no samples") << QList<int>{};
+}
+
+// What the main window does for a picked day: clear, legend, the hours, the replot of the end
+// message; over an earlier day that was zoomed in. The graph ends with the picked day's data
+// and the picture that a new graph draws of it, and shows the cleared graph before the records.
+void TestGraph::pickOfADay()
+{
+    QFETCH(QList<int>, hours);
+    const LegendGroup earlier = {1, 30, 254}, picked = {0, 5, 255};
+
+    ShownGraph shown;
+    QSoundPressureGraph& plot = shown.plot;
+    plot.SetLegend(legendRecord({earlier, earlier, earlier}, 2021, 1, 2).data());
+    for (int h = 0; h < 24; ++h)
+        plot.SetSamples(patternHour(h, 7).data());
+    plot.replot();
+    shown.wheel(120);
+    shown.wheel(120);
+
+    plot.ClearGraph();
+    const QImage cleared = plot.grab().toImage();
+    plot.SetLegend(legendRecord({picked, picked, picked}, 2022, 3, 8).data());
+    for (int h : hours)
+        plot.SetSamples(patternHour(h, 3).data());
+    plot.replot();
+    const QImage day = plot.grab().toImage();
+
+    for (int g = 0; g < 8; ++g) {
+        QVector<double> expected(1440, 0.0);
+        for (int h : hours)
+            for (int m = 0; m < 60; ++m)
+                expected[60 * h + m] = patternValue(g, m, 3);
+        QCOMPARE(keysOf(plot.graph(g)), keysOf(plot.graph(0)));
+        QCOMPARE(valuesOf(plot.graph(g)), expected);
+    }
+    QCOMPARE(keysOf(plot.graph(0)).size(), 1440);
+    QCOMPARE(keysOf(plot.graph(0)).last(), 1439.0);
+    QCOMPARE(namesOf(plot).mid(0, 2), QStringList({"dB(A) - Leq(5min)", "Limit - dB(A) - Leq(5min)"}));
+    QCOMPARE(titleOf(plot), QStringLiteral("Tuesday, 8 March 2022"));
+    QCOMPARE(plot.Date(), QDate(2022, 3, 8));
+    QCOMPARE(shown.range(), QCPRange(0, 1440));
+
+    // A new graph, drawn at once after each step.
+    ShownGraph fresh;
+    fresh.plot.ClearGraph();
+    fresh.plot.replot();
+    QVERIFY(fresh.plot.grab().toImage() == cleared);
+    fresh.plot.SetLegend(legendRecord({picked, picked, picked}, 2022, 3, 8).data());
+    for (int h : hours)
+        fresh.plot.SetSamples(patternHour(h, 3).data());
+    fresh.plot.replot();
+    QVERIFY(fresh.plot.grab().toImage() == day);
+    QVERIFY(day != cleared || hours.isEmpty());
 }
 
 void TestGraph::translatedTexts()

@@ -63,7 +63,65 @@ bool lcdShows(QLCDNumber* lcd, const QString& text)
     return same && differs;
 }
 
+
+// Everything the live page and the Leq controls show: values, texts, style sheets, the digits as
+// drawn, enabled states; one line or picture per widget, so a difference names its widget.
+struct LiveSnapshot {
+    QStringList lines;
+    QList<QImage> lcds;
+    bool operator==(const LiveSnapshot& o) const { return lines == o.lines && lcds == o.lcds; }
+};
+
+LiveSnapshot liveSnapshot(Bench& bench)
+{
+    LiveSnapshot s;
+    for (const Display& d : displays) {
+        for (const char* name : {d.level, d.leq}) {
+            auto* lcd = bench.w<QLCDNumber>(name);
+            s.lines << QStringLiteral("%1 %2 [%3]").arg(name).arg(lcd->intValue()).arg(lcd->styleSheet());
+            s.lcds << lcd->grab().toImage();
+        }
+        for (const char* name : {d.weighting, d.caption, d.seconds, d.minutes}) {
+            auto* label = bench.w<QLabel>(name);
+            s.lines << QStringLiteral("%1 %2 [%3]").arg(name, label->text(), label->styleSheet());
+        }
+    }
+    auto* bar = bench.w<QProgressBar>("progressBarVu");
+    s.lines << QStringLiteral("progressBarVu %1 [%2]").arg(bar->value()).arg(bar->styleSheet());
+    for (int n = 1; n <= 3; ++n) {
+        const QString i = QString::number(n);
+        auto* spin = bench.w<st_spinbox>("spinBoxLeq_" + i);
+        s.lines << QStringLiteral("spinBoxLeq_%1 %2 %3").arg(i).arg(spin->isEnabled()).arg(spin->suffix());
+        s.lines << QStringLiteral("horizontalSliderLeq_%1 %2").arg(i).arg(bench.w<st_slider>("horizontalSliderLeq_" + i)->isEnabled());
+        s.lines << QStringLiteral("labelMaxLeq_%1 %2").arg(i, bench.w<QLabel>("labelMaxLeq_" + i)->text());
+        s.lines << QStringLiteral("labelMinLeq_%1 %2").arg(i, bench.w<QLabel>("labelMinLeq_" + i)->text());
+    }
+    s.lines << QStringLiteral("groupBoxDeleteSamples hidden %1").arg(bench.w<QWidget>("groupBoxDeleteSamples")->isHidden());
+    return s;
+}
+
+// Live records sent one after the other, each drained before the next.
+LiveSnapshot afterRecords(const QList<QByteArray>& records)
+{
+    Bench bench;
+    auto* p = bench.unit().params().data();
+    K7param::setResponse(p, 1, ResponseMode::LeqSeconds);
+    bench.connectUnit();
+    for (const QByteArray& r : records) {
+        bench.unit().sendMessage(CmdGetLiveValues, Bytes(r.begin(), r.end()));
+        bench.drain();
+    }
+    return liveSnapshot(bench);
+}
+
+QByteArray bytesOf(const LiveRecord& r)
+{
+    return QByteArray(reinterpret_cast<const char*>(r.bytes.data()), int(r.bytes.size()));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<QByteArray>)
 
 class tst_WindowLive : public QObject {
     Q_OBJECT
@@ -79,6 +137,8 @@ private slots:
     void unitError();
     void disconnectBlanksAndDisables();
     void bootloaderShowsE3();
+    void recordShowsTheSameWhateverCameBefore_data();
+    void recordShowsTheSameWhateverCameBefore();
 };
 
 void tst_WindowLive::liveBeforeTheRecordLeavesNoTrace()
@@ -356,6 +416,48 @@ void tst_WindowLive::bootloaderShowsE3()
     QCOMPARE(top->styleSheet(), Dark);
     QVERIFY(!bench.w<QWidget>("groupBoxFirmware")->isEnabled());
     QVERIFY(!bench.w<QWidget>("groupBoxGraph")->isEnabled());
+}
+
+void tst_WindowLive::recordShowsTheSameWhateverCameBefore_data()
+{
+    LiveRecord a;
+    a.display(0, 2, 1, 94, 254, 88).display(1, 0, 0, 101, 255, 99).display(2, 1, 2, 60, 16, 55).bar(2, 97);
+    // Every field other than a's.
+    LiveRecord b;
+    b.display(0, 1, 0, 61, 16, 12).display(1, 2, 2, 77, 254, 70).display(2, 0, 1, 121, 255, 118).bar(0, 40);
+    LiveRecord error = LiveRecord(a).error(5, 1);
+    LiveRecord e2 = LiveRecord(b).error(2, 1);
+
+    QTest::addColumn<QList<QByteArray>>("before");
+    QTest::addColumn<QByteArray>("last");
+    QTest::newRow("the same record again") << QList<QByteArray>{bytesOf(a)} << bytesOf(a);
+    QTest::newRow("after another record") << QList<QByteArray>{bytesOf(b)} << bytesOf(a);
+    QTest::newRow("another record after it") << QList<QByteArray>{bytesOf(a), bytesOf(a)} << bytesOf(b);
+    QTest::newRow("after an error") << QList<QByteArray>{bytesOf(a), bytesOf(error)} << bytesOf(a);
+    QTest::newRow("after E2") << QList<QByteArray>{bytesOf(e2)} << bytesOf(b);
+    QTest::newRow("an error after a record") << QList<QByteArray>{bytesOf(b)} << bytesOf(error);
+    QTest::newRow("the same error again") << QList<QByteArray>{bytesOf(error)} << bytesOf(error);
+    QTest::newRow("another error") << QList<QByteArray>{bytesOf(error)} << bytesOf(e2);
+}
+
+// A record shows exactly what it shows on a page that had no record before; an error record
+// on the live page.
+void tst_WindowLive::recordShowsTheSameWhateverCameBefore()
+{
+    QFETCH(QList<QByteArray>, before);
+    QFETCH(QByteArray, last);
+    LiveSnapshot alone = afterRecords({last});
+    LiveSnapshot after = afterRecords(before + QList<QByteArray>{last});
+    // An error record leaves the Leq controls of the configuration page as they were.
+    if (LiveData::errorFlag(reinterpret_cast<const uint8_t*>(last.constData())) == LiveData::ErrorFlagSet)
+        for (LiveSnapshot* s : {&alone, &after})
+            for (int i = s->lines.size() - 1; i >= 0; --i)
+                if (s->lines[i].startsWith(QLatin1String("spinBoxLeq")) || s->lines[i].startsWith(QLatin1String("horizontalSliderLeq"))
+                    || s->lines[i].startsWith(QLatin1String("labelM")))
+                    s->lines.removeAt(i);
+    QCOMPARE(after.lines, alone.lines);
+    for (int i = 0; i < alone.lcds.size(); ++i)
+        QVERIFY2(after.lcds[i] == alone.lcds[i], qPrintable(alone.lines[(i / 2) * 6 + i % 2]));
 }
 
 QTEST_MAIN(tst_WindowLive)
