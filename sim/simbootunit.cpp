@@ -1,6 +1,6 @@
 #include "simbootunit.h"
 
-#include "link/bootloadercommands.h"
+#include "protocol/bootloadercommands.h"
 #include "protocol/bytes.h"
 #include "protocol/commands.h"
 #include "protocol/usbpacket.h"

@@ -5,7 +5,7 @@
 #include "../mainwindow/windowbench.h"
 
 #include "intelhex/hexwriter.h"
-#include "link/bootloadercommands.h"
+#include "protocol/bootloadercommands.h"
 #include "protocol/commands.h"
 #include "support/boxanswerer.h"
 #include "support/filedialoganswerer.h"

@@ -2,9 +2,9 @@
 // holds afterwards, the boxes the user sees and the signals the main window gets, for the whole
 // update and for each way it can end.
 
-#include "link/bootloadercommands.h"
 #include "link/capplication.h"
 #include "link/cbootloader.h"
+#include "protocol/bootloadercommands.h"
 #include "protocol/commands.h"
 #include "protocol/records.h"
 #include "sim/simunit.h"
