@@ -839,6 +839,14 @@ The button Zarvo Website opens the contact details in your web browser.</source>
         <source>The file %1 could not be written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The file is too large to be a firmware file of this unit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file holds more data than the flash of the unit can take.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
