@@ -403,19 +403,33 @@ bool cIntelHex::Place(uint32_t address, const uint8_t* data, uint32_t count, uin
     return true;
 }
 
-void cIntelHex::BuildSegments(const PageStore& store)
+void cIntelHex::BuildSegments(PageStore& store)
 {
     m_segments.clear();
     if (!store.any) {
         m_segments.emplace_back();
         return;
     }
-    // By address: runs of adjacent pages are segments, as an address-ordered file makes them.
     const uint32_t P = store.pageSize;
-    std::vector<uint32_t> order(store.pageOf.size());
+    const std::vector<uint32_t>& pages = store.pageOf;
+    // The usual file: one run of pages in address order from a page start. Its pages already lie
+    // as the segment's bytes, filled up to whole pages.
+    bool oneRun = store.lowest == pages.front() << store.shift;
+    for (size_t i = 1; oneRun && i < pages.size(); ++i)
+        oneRun = uint64_t(pages[i]) == uint64_t(pages[i - 1]) + 1;
+    if (oneRun) {
+        HexSegment segment;
+        segment.startAddress = store.lowest;
+        segment.bytes = std::move(store.bytes);
+        m_segments.push_back(std::move(segment));
+        return;
+    }
+
+    // By address: runs of adjacent pages are segments, as an address-ordered file makes them.
+    std::vector<uint32_t> order(pages.size());
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    const auto byPage = [&](uint32_t a, uint32_t b) { return store.pageOf[a] < store.pageOf[b]; };
+    const auto byPage = [&](uint32_t a, uint32_t b) { return pages[a] < pages[b]; };
     if (!std::is_sorted(order.begin(), order.end(), byPage))
         std::sort(order.begin(), order.end(), byPage);
 

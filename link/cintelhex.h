@@ -60,7 +60,7 @@ private:
     bool ProcessLine(const char* begin, const char* end, uint32_t lineNumber, PageStore& store);
     bool ParseLine(const char* line, uint32_t length, uint32_t lineNumber, PageStore& store);
     bool Place(uint32_t address, const uint8_t* data, uint32_t count, uint32_t lineNumber, PageStore& store);
-    void BuildSegments(const PageStore& store);
+    void BuildSegments(PageStore& store);
     void Refuse(Error error, uint32_t lineNumber = 0, uint32_t address = 0);
     bool Span(uint32_t address, uint32_t width, size_t& offset) const;
 
