@@ -82,12 +82,15 @@ int64_t markGiven(std::vector<uint64_t>& bits, size_t from, size_t n)
 struct cIntelHex::PageStore {
     static constexpr uint32_t NoSlot = 0xFFFFFFFF;
 
-    explicit PageStore(uint32_t size)
+    // Room for what a file of this size can hold (two digits a byte), so the pages are not
+    // moved as they come; never more than the flash.
+    PageStore(uint32_t size, qint64 fileSize)
         : pageSize(size)
         , shift(uint32_t(__builtin_ctz(size)))
     {
-        bytes.reserve(MaxImageSize);
-        given.reserve(MaxImageSize / 64 + 1);
+        const uint64_t room = std::min<uint64_t>(MaxImageSize, uint64_t(fileSize) / 2 + 2 * uint64_t(size));
+        bytes.reserve(size_t(room));
+        given.reserve(size_t(room / 64 + 1));
     }
 
     // The slot of a page, opened on first use; NoSlot when the image would outgrow the flash.
@@ -185,7 +188,7 @@ bool cIntelHex::OpenHexFile(const QString& fileName, uint32_t pageSize)
         return false;
     }
 
-    PageStore store(pageSize);
+    PageStore store(pageSize, info.st_size);
     const bool read = ReadFile(fd, store);
     ::close(fd);
     if (!read) {
