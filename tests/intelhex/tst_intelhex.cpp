@@ -315,6 +315,8 @@ void tst_IntelHex::refusesDamagedRecord_data()
     QTest::newRow("one byte back") << good + data + rec(0, 0x1f, "aa") + Eof
                                    << "IntelHex-> line 4: data at 0x0800001f is given twice"
                                    << "overlap, line 4, 0x0800001f";
+    QTest::newRow("line longer than any record") << good + QByteArray(70000, '0') + '\n' + Eof
+                                                 << "IntelHex-> line 3: too long for a record" << "damaged record, line 3";
     QTest::newRow("inside a run two records back")
         << good + data + rec(0, 0x05, "ff") + Eof << "IntelHex-> line 4: data at 0x08000005 is given twice"
         << "overlap, line 4, 0x08000005";
@@ -372,6 +374,8 @@ void tst_IntelHex::acceptedForms_data()
     QTest::newRow("joined files") << order({5, 6, 7, 0, 1, 2, 3, 4, 7, 8});
     QTest::newRow("joined files with both end records") << order({0, 4, 7, 8, 0, 3, 1, 2, 5, 6, 7, 8});
     QTest::newRow("without the final line end") << join(lines).chopped(1);
+    // Longer than the reader's buffer: only the white space is dropped.
+    QTest::newRow("long white space") << QByteArray(70000, ' ') + "\n" + QByteArray(70000, '\t') + join(lines);
 }
 
 void tst_IntelHex::acceptedForms()
