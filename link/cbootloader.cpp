@@ -1,8 +1,8 @@
 #include "link/cbootloader.h"
 
-#include "protocol/bootloadercommands.h"
 #include "link/chidlibrary.h"
 #include "link/firmwareimage.h"
+#include "protocol/bootloadercommands.h"
 #include "protocol/bytes.h"
 #include "protocol/records.h"
 #include "protocol/usbpacket.h"

@@ -43,13 +43,6 @@ bool flashable(const cIntelHex& hex, Refusal& refusal)
         refusal.kind = Refusal::NoData;
         return false;
     }
-    if (segments.front().bytes.size() < ApplicationSize) {
-        qDebug("OpenFile-> image refused: first segment too short (%u of %u bytes)",
-               unsigned(segments.front().bytes.size()), ApplicationSize);
-        refusal.kind = Refusal::TooShort;
-        return false;
-    }
-
     struct Range {
         uint32_t from; // flash offsets [from, to)
         uint32_t to;
@@ -89,6 +82,13 @@ bool flashable(const cIntelHex& hex, Refusal& refusal)
             return false;
         }
     }
+    // Only now: an overlap or a stray run would otherwise hide behind a short first segment.
+    if (segments.front().bytes.size() < ApplicationSize) {
+        qDebug("OpenFile-> image refused: first segment too short (%u of %u bytes)",
+               unsigned(segments.front().bytes.size()), ApplicationSize);
+        refusal.kind = Refusal::TooShort;
+        return false;
+    }
     return true;
 }
 
@@ -97,6 +97,9 @@ Refusal readRefusal(const cIntelHex& hex)
     switch (hex.LastError()) {
     case cIntelHex::Error::DamagedRecord: return {Refusal::DamagedRecord, hex.LastErrorLine(), 0};
     case cIntelHex::Error::NoEndRecord: return {Refusal::NoEndRecord, 0, 0};
+    case cIntelHex::Error::Overlap: return {Refusal::Overlap, hex.LastErrorLine(), hex.LastErrorAddress()};
+    case cIntelHex::Error::FileTooLarge: return {Refusal::FileTooLarge, 0, 0};
+    case cIntelHex::Error::ImageTooLarge: return {Refusal::ImageTooLarge, hex.LastErrorLine(), 0};
     default: return {Refusal::CannotOpen, 0, 0}; // PageSize is a power of two: only the open is left
     }
 }

@@ -42,16 +42,18 @@ struct Refusal {
         NoData,
         TooShort,               // the first run of data is shorter than the application area
         OutsideApplicationArea, // address: data that would reach sector 11 or beyond the flash
-        Overlap,                // address: a run that lands on flash bytes another run fills
+        Overlap,                // address: a byte given twice, or runs that land on the same flash bytes
+        FileTooLarge,           // far larger than any firmware file; not read
+        ImageTooLarge,          // the data and its fills would need more than the flash
     };
     Kind kind = None;
     uint32_t line = 0;
     uint32_t address = 0;
 };
 
-// Reads the file, refuses an image that cannot end in a working unit (no data, a first segment
-// shorter than the application area, bytes outside sectors 0 to 10, segments that overlap in the
-// flash; the reader is then cleared), patches it and stores its checksum. checksum is 0 unless
+// Reads the file, refuses an image that cannot end in a working unit (no data, bytes outside
+// sectors 0 to 10, segments that overlap in the flash, a first segment shorter than the
+// application area; the reader is then cleared), patches it and stores its checksum. checksum is 0 unless
 // the result is true; refusal, if given, says why it is not (kind None on success).
 bool OpenFile(cIntelHex& hex, const QString& fileName, uint32_t& checksum, Refusal* refusal = nullptr);
 

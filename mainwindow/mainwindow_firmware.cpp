@@ -42,6 +42,10 @@ QString refusalText(const FirmwareImage::Refusal& refusal)
             .arg(hexAddress(refusal.address));
     case R::Overlap:
         return MainWindow::tr("The file holds data for address %1 twice.").arg(hexAddress(refusal.address));
+    case R::FileTooLarge:
+        return MainWindow::tr("The file is too large to be a firmware file of this unit.");
+    case R::ImageTooLarge:
+        return MainWindow::tr("The file holds more data than the flash of the unit can take.");
     }
     return QString();
 }

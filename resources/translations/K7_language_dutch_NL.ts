@@ -847,6 +847,14 @@ De knop Zarvo-website opent de contactgegevens in uw webbrowser.</translation>
         <source>Settings not restored, the file cannot be read</source>
         <translation>Instellingen niet hersteld, het bestand kan niet worden gelezen</translation>
     </message>
+    <message>
+        <source>The file is too large to be a firmware file of this unit.</source>
+        <translation>Het bestand is te groot om een firmwarebestand van dit apparaat te zijn.</translation>
+    </message>
+    <message>
+        <source>The file holds more data than the flash of the unit can take.</source>
+        <translation>Het bestand bevat meer gegevens dan het flashgeheugen van het apparaat kan bevatten.</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

@@ -841,6 +841,13 @@ The button Zarvo Website opens the contact details in your web browser.</source>
     </message>
     <message>
         <source>Settings not restored, the file cannot be read</source>
+    </message>
+    <message>
+        <source>The file is too large to be a firmware file of this unit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file holds more data than the flash of the unit can take.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

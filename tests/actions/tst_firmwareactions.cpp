@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace windowbench;
 namespace bc = BootloaderCommand;
@@ -160,8 +161,9 @@ void tst_FirmwareActions::fileDialog()
 
 void tst_FirmwareActions::refusedFile_data()
 {
-    QTest::addColumn<QByteArray>("text");   // empty: no such file
+    QTest::addColumn<QByteArray>("text");   // empty: no such file, or the file at path
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("path");
 
     const QByteArray full = hexwriter::imageToHex(ImageBase, m_image);
     QList<QByteArray> lines = full.split('\n');
@@ -171,29 +173,64 @@ void tst_FirmwareActions::refusedFile_data()
         eof, hexwriter::record(0x04, 0, hexwriter::be16(0x080E)) + "\n" + hexwriter::record(0x00, 0, "K7") + "\n"
                  + eof);
 
-    QTest::newRow("no such file") << QByteArray() << "The file could not be opened.";
-    QTest::newRow("damaged record") << lines.join('\n') << "The file is damaged: line 1000 is no valid HEX record.";
+    QTest::newRow("no such file") << QByteArray() << "The file could not be opened." << QString();
+    QTest::newRow("damaged record") << lines.join('\n') << "The file is damaged: line 1000 is no valid HEX record." << QString();
     QTest::newRow("cut short") << full.left(full.lastIndexOf(":0400000508"))
-                               << "The file has no end record; it may have been cut short.";
-    QTest::newRow("only an end record") << eof << "The file holds no firmware data.";
+                               << "The file has no end record; it may have been cut short." << QString();
+    QTest::newRow("only an end record") << eof << "The file holds no firmware data." << QString();
     QTest::newRow("too short")
         << hexwriter::imageToHex(ImageBase, m_image.left(0x80000))
-        << "The firmware in the file is incomplete: it does not fill the application area of the unit.";
+        << "The firmware in the file is incomplete: it does not fill the application area of the unit." << QString();
     QTest::newRow("data written twice")
         << QByteArray(full).replace(eof, hexwriter::record(0x04, 0, hexwriter::be16(0x0800)) + "\n"
                                              + hexwriter::record(0x00, 0x4010, "K7") + "\n" + eof)
-        << "The file holds data for address 0x08004000 twice.";
+        << "The file holds data for address 0x08004010 twice." << QString();
     QTest::newRow("data in the bootloader's sector")
-        << outside << "The file holds data at address 0x080E0000, outside the application area of the unit.";
+        << outside << "The file holds data at address 0x080E0000, outside the application area of the unit." << QString();
+
+    QList<QByteArray> noColon = full.split('\n');
+    noColon[1000 - 1].remove(0, 1);
+    QTest::newRow("data record without its ':'")
+        << noColon.join('\n') << "The file is damaged: line 1000 is no valid HEX record." << QString();
+    QTest::newRow("same bytes twice, image short")
+        << hexwriter::imageToHex(ImageBase, m_image.left(0x80000)).replace(eof, "")
+               + hexwriter::record(0x04, 0, hexwriter::be16(0x0800)) + "\n" + hexwriter::record(0x00, 0x4010, "K7")
+               + "\n" + eof
+        << "The file holds data for address 0x08004010 twice." << QString();
+    QTest::newRow("records stepping back a page each")
+        << [] {
+               QByteArray text;
+               for (uint32_t a = 0x08200000; a > 0x08000000; a -= 0x4000)
+                   text += hexwriter::record(0x04, 0, hexwriter::be16(uint16_t(a >> 16))) + "\n"
+                           + hexwriter::record(0x00, uint16_t(a), "K") + "\n";
+               return text;
+           }() + eof
+        << "The file holds more data than the flash of the unit can take." << QString();
+
+    // Not read at all: a FIFO would hold the window in open(), a huge file fill the memory.
+    const QString fifo = m_dir.filePath("fifo.hex");
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QTest::newRow("FIFO") << QByteArray() << "The file could not be opened." << fifo;
+    QTest::newRow("folder") << QByteArray() << "The file could not be opened." << m_dir.path();
+    QTest::newRow("device") << QByteArray() << "The file could not be opened." << "/dev/zero";
+    const QString large = writeFile("large.hex", full);
+    QFile grow(large);
+    QVERIFY(grow.resize(qint64(64) * 1024 * 1024 + 1));
+    QTest::newRow("far larger than a firmware file")
+        << QByteArray() << "The file is too large to be a firmware file of this unit." << large;
 }
 
 void tst_FirmwareActions::refusedFile()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, reason);
+    QFETCH(QString, path);
     Bench bench;
     bench.connectUnit();
-    chooseFile(bench, text.isEmpty() ? m_dir.filePath("missing.hex") : writeFile("refused.hex", text));
+    if (path.isEmpty())
+        path = text.isEmpty() ? m_dir.filePath("missing.hex") : writeFile("refused.hex", text);
+    chooseFile(bench, path);
     bench.unit().clearRequests();
     BoxWatch boxes;
 

@@ -2,9 +2,9 @@
 // holds afterwards, the boxes the user sees and the signals the main window gets, for the whole
 // update and for each way it can end.
 
-#include "protocol/bootloadercommands.h"
 #include "link/capplication.h"
 #include "link/cbootloader.h"
+#include "protocol/bootloadercommands.h"
 #include "protocol/commands.h"
 #include "protocol/records.h"
 #include "sim/simunit.h"
@@ -269,6 +269,8 @@ private slots:
     void discoveryAndRelease();
     void refusedFileErasesNothing_data();
     void refusedFileErasesNothing();
+    void outOfOrderFile_data();
+    void outOfOrderFile();
 };
 
 void tst_Bootloader::initTestCase()
@@ -871,6 +873,9 @@ void tst_Bootloader::refusedFileErasesNothing_data()
                                              + hexwriter::record(0x00, 0, QByteArray(4, 0x11)) + "\n" + eof)
         << int(R::OutsideApplicationArea) << 0u << 0x080E0000u;
     QTest::newRow("empty file") << QByteArray() << int(R::NoEndRecord) << 0u << 0u;
+    QList<QByteArray> lines = full.split('\n');
+    lines[700].remove(0, 1); // a data record that lost its ':' must not become 16 bytes of 0xFF
+    QTest::newRow("data record without its ':'") << lines.join('\n') << int(R::DamagedRecord) << 701u << 0u;
 }
 
 void tst_Bootloader::refusedFileErasesNothing()
@@ -904,6 +909,36 @@ void tst_Bootloader::refusedFileErasesNothing()
     QVERIFY(std::find(codes.begin(), codes.end(), bc::cmdWRITE) == codes.end());
     QCOMPARE(flashBytes(unit.boot(), 0, uint32_t(unit.flash().size())), before);
     QVERIFY(unit.inBootloader());
+}
+
+void tst_Bootloader::outOfOrderFile_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray image = firmwareImage();
+    QTest::newRow("second half first")
+        << runsToHex({{ImageBase + 0x70000, image.mid(0x70000)}, {ImageBase, image.left(0x70000)}});
+    QList<QPair<uint32_t, QByteArray>> pages;
+    for (int k = Chunks - 1; k >= 0; --k)
+        pages.append({ImageBase + uint32_t(k * Chunk), image.mid(k * Chunk, Chunk)});
+    QTest::newRow("pages from last to first") << runsToHex(pages);
+}
+
+void tst_Bootloader::outOfOrderFile()
+{
+    // Put together by address, the file programs the same flash as the ordered one.
+    QFETCH(QByteArray, text);
+    sim::Unit unit;
+    cBootloader boot;
+    Recorder rec(boot);
+    k7test::BoxAnswerer boxes;
+    connectBootloader(unit, boot);
+    QVERIFY(boot.OpenFile(writeFile("out-of-order.hex", text)));
+    boot.StartUpdate();
+    QVERIFY(runUntilFinished(boot, rec));
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.boxes()[0].text, SuccessText);
+    QVERIFY(flashBytes(unit.boot(), 0, ImageSize) == m_prepared);
+    QCOMPARE(unit.boot().commandCodes(), expectedCodes({}));
 }
 
 QTEST_MAIN(tst_Bootloader)

@@ -6,9 +6,12 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 using hexwriter::record;
 
@@ -68,14 +71,19 @@ void putLe(QByteArray& b, int o, uint32_t v, int width)
 constexpr uint32_t Flash = 0x08000000;
 
 // A refusal as one word and its detail, so a table row states it plainly.
-QString reason(cIntelHex::Error error, uint32_t line)
+QString reason(const cIntelHex& hex)
 {
-    switch (error) {
+    const uint32_t line = hex.LastErrorLine();
+    switch (hex.LastError()) {
     case cIntelHex::Error::None: return "none";
     case cIntelHex::Error::CannotOpen: return "cannot open";
     case cIntelHex::Error::BadPageSize: return "bad page size";
     case cIntelHex::Error::DamagedRecord: return QStringLiteral("damaged record, line %1").arg(line);
     case cIntelHex::Error::NoEndRecord: return "no end record";
+    case cIntelHex::Error::Overlap:
+        return QStringLiteral("overlap, line %1, 0x%2").arg(line).arg(hex.LastErrorAddress(), 8, 16, QLatin1Char('0'));
+    case cIntelHex::Error::FileTooLarge: return "file too large";
+    case cIntelHex::Error::ImageTooLarge: return QStringLiteral("image too large, line %1").arg(line);
     }
     return "?";
 }
@@ -93,6 +101,8 @@ QString reason(const FirmwareImage::Refusal& r)
     case R::TooShort: return "too short";
     case R::OutsideApplicationArea: return "outside the application area" + at;
     case R::Overlap: return "overlap" + at;
+    case R::FileTooLarge: return "file too large";
+    case R::ImageTooLarge: return "image too large";
     }
     return "?";
 }
@@ -125,7 +135,13 @@ private slots:
     void readsFullImage();
     void refusesDamagedRecord_data();
     void refusesDamagedRecord();
+    void acceptedForms_data();
+    void acceptedForms();
+    void refusesOversized_data();
+    void refusesOversized();
     void cannotOpen();
+    void notARegularFile_data();
+    void notARegularFile();
     void secondReadDiscardsFirst();
     void chunkIterator_data();
     void chunkIterator();
@@ -143,6 +159,8 @@ private slots:
     void flashSector();
     void refusesUnflashable_data();
     void refusesUnflashable();
+    void sameImageAsObjcopy_data();
+    void sameImageAsObjcopy();
 };
 
 void tst_IntelHex::readsSegments_data()
@@ -170,9 +188,9 @@ void tst_IntelHex::readsSegments_data()
     QTest::newRow("new segment filled up to the target")
         << rec(0, 0, "01") + rec(0, 0x45, "02") + Eof
         << QStringList{seg(0, 1, "01" + ff(15)), seg(0x40, 1, ff(5) + "02" + ff(10))};
-    QTest::newRow("one byte back")
-        << rec(0, 0, "0102030405060708") + rec(0, 0x07, "aa") + Eof
-        << QStringList{seg(0, 0, "0102030405060708"), seg(0, 1, ff(7) + "aa" + ff(8))};
+    QTest::newRow("one byte back, next to the earlier data")
+        << rec(0, 0, "0102030405060708") + rec(0, 0x10, "bb") + rec(0, 0x08, "aa") + Eof
+        << QStringList{seg(0, 2, "0102030405060708aa" + ff(7) + "bb" + ff(15))};
     QTest::newRow("02 record")
         << rec(2, 0, "1000") + rec(0, 0, "01") + Eof << QStringList{seg(0x10000, 1, "01" + ff(15))};
     QTest::newRow("each record uses the latest 04")
@@ -181,22 +199,25 @@ void tst_IntelHex::readsSegments_data()
     QTest::newRow("04 and 02 add up")
         << rec(4, 0, "0800") + rec(2, 0, "0001") + rec(0, 0x0004, "01") + Eof
         << QStringList{seg(0x08000014, 1, "01" + ff(15))};
-    QTest::newRow("05 fills like 01")
+    QTest::newRow("05 changes nothing")
         << rec(0, 0, "010203") + rec(5, 0, "08000189") + rec(0, 3, "04") + Eof
-        << QStringList{seg(0, 1, "010203" + ff(13)), seg(0, 1, ff(3) + "04" + ff(12))};
+        << QStringList{seg(0, 1, "01020304" + ff(12))};
     QTest::newRow("lines after the end record are read")
         << rec(0, 0, "010203") + Eof + rec(0, 0x10, "04") + Eof
         << QStringList{seg(0, 2, "010203" + ff(13) + "04" + ff(15))};
-    QTest::newRow("03 and unknown types change nothing")
-        << rec(0, 0, "0102") + rec(3, 0, "00001234") + rec(6, 0, "ff") + rec(0, 2, "0304") + Eof
+    QTest::newRow("03 changes nothing")
+        << rec(0, 0, "0102") + rec(3, 0, "00001234") + rec(0, 2, "0304") + Eof
         << QStringList{seg(0, 1, "01020304" + ff(12))};
     QTest::newRow("no data record") << Eof << QStringList{seg(0, 0, "")};
-    QTest::newRow("other lines skipped, CRLF, lower case")
-        << QByteArray("\xEF\xBB\xBF# built by hand\r\n\r\n") + rec(0, 0, "0102").replace('\n', "\r\n")
-               + "garbage\n" + rec(0, 2, "ABCD").toLower() + Eof
+    QTest::newRow("byte order mark, blank lines, CRLF, lower case")
+        << QByteArray("\xEF\xBB\xBF\r\n\r\n") + rec(0, 0, "0102").replace('\n', "\r\n") + " \t\n"
+               + rec(0, 2, "ABCD").toLower() + Eof
         << QStringList{seg(0, 1, "0102abcd" + ff(12))};
     QTest::newRow("byte-order mark before a data record")
         << QByteArray("\xEF\xBB\xBF") + rec(0, 0, "0102") + Eof << QStringList{seg(0, 1, "0102" + ff(14))};
+    QTest::newRow("records out of address order")
+        << rec(0, 0x45, "02") + rec(0, 0x10, "0304") + rec(0, 0, "01") + Eof
+        << QStringList{seg(0, 2, "01" + ff(15) + "0304" + ff(14)), seg(0x40, 1, ff(5) + "02" + ff(10))};
     QTest::newRow("32- and 255-byte records")
         << record(0, 0, bytes32) + '\n' + record(0, 0x20, bytes255) + '\n' + Eof
         << QStringList{seg(0, 18, bytes32.toHex() + bytes255.toHex() + ff(1))};
@@ -271,6 +292,36 @@ void tst_IntelHex::refusesDamagedRecord_data()
         << "damaged record, line 3";
     QTest::newRow("no end-of-file record") << good << "IntelHex-> no end-of-file record" << "no end record";
     QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record" << "no end record";
+
+    // A line that is no record must not leave a hole of 0xFF where its bytes belong.
+    const QByteArray data = rec(0, 0x10, "0102030405060708090a0b0c0d0e0f10");
+    QTest::newRow("data record without its ':'") << good + data.mid(1) + Eof
+                                                 << "IntelHex-> line 3: not a record" << "damaged record, line 3";
+    QTest::newRow("data record behind a ';'") << good + ';' + data + Eof
+                                              << "IntelHex-> line 3: not a record" << "damaged record, line 3";
+    QTest::newRow("comment line") << "# built by hand\n" + good + Eof << "IntelHex-> line 1: not a record"
+                                  << "damaged record, line 1";
+    QTest::newRow("text between records") << good + "  garbage \n" + data + Eof
+                                          << "IntelHex-> line 3: not a record" << "damaged record, line 3";
+    QTest::newRow("blank inside a record") << good + QByteArray(data).replace(9, 1, " ") + Eof
+                                           << "IntelHex-> line 3: invalid character at column 10"
+                                           << "damaged record, line 3";
+    QTest::newRow("data record turned type 06") << good + rec(6, 0x10, "0102") + Eof
+                                                << "IntelHex-> line 3: unknown record type 0x06"
+                                                << "damaged record, line 3";
+    QTest::newRow("record type ff") << good + rec(0xff, 0, "") + Eof << "IntelHex-> line 3: unknown record type 0xff"
+                                    << "damaged record, line 3";
+    QTest::newRow("the same byte twice") << good + rec(0, 0x0f, "aabb") + Eof
+                                         << "IntelHex-> line 3: data at 0x0800000f is given twice"
+                                         << "overlap, line 3, 0x0800000f";
+    QTest::newRow("one byte back") << good + data + rec(0, 0x1f, "aa") + Eof
+                                   << "IntelHex-> line 4: data at 0x0800001f is given twice"
+                                   << "overlap, line 4, 0x0800001f";
+    QTest::newRow("line longer than any record") << good + QByteArray(70000, '0') + '\n' + Eof
+                                                 << "IntelHex-> line 3: too long for a record" << "damaged record, line 3";
+    QTest::newRow("inside a run two records back")
+        << good + data + rec(0, 0x05, "ff") + Eof << "IntelHex-> line 4: data at 0x08000005 is given twice"
+        << "overlap, line 4, 0x08000005";
 }
 
 void tst_IntelHex::refusesDamagedRecord()
@@ -280,14 +331,126 @@ void tst_IntelHex::refusesDamagedRecord()
     QFETCH(QString, why);
     cIntelHex hex;
     QVERIFY(hex.OpenHexFile(write(rec(0, 0x40, "0102") + Eof), 16));
-    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), QStringLiteral("none"));
+    QCOMPARE(reason(hex), QStringLiteral("none"));
     k7test::LogCapture capture;
     QVERIFY(!hex.OpenHexFile(write(text), 16));
     QCOMPARE(capture.lines(), QStringList{"Debug: " + log});
-    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), why);
+    QCOMPARE(reason(hex), why);
     // Neither the old image nor a part of the damaged one is left to send.
     QCOMPARE(image(hex), QStringList{seg(0, 0, "")});
     QCOMPARE(chunks(hex, true), QStringList());
+}
+
+void tst_IntelHex::acceptedForms_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    // Three runs, a gap inside a page, a gap of pages, data behind a second 04: page size 16.
+    const QList<QByteArray> lines{
+        rec(4, 0, "0800"), rec(0, 0x0000, "00112233445566778899aabbccddeeff"), rec(0, 0x0010, "0102030405"),
+        rec(0, 0x0018, "a1a2"), rec(0, 0x0100, "b1b2b3b4"), rec(4, 0, "0801"), rec(0, 0x0000, "c1c2c3"),
+        rec(5, 0, "08000189"), Eof};
+    auto join = [](const QList<QByteArray>& l) { return l.join(QByteArray()); };
+    auto each = [&](const std::function<QByteArray(const QByteArray&)>& f) {
+        QList<QByteArray> l;
+        for (const QByteArray& line : lines)
+            l << f(line);
+        return join(l);
+    };
+    auto order = [&](const QList<int>& at) {
+        QList<QByteArray> l;
+        for (int i : at)
+            l << lines[i];
+        return join(l);
+    };
+    QTest::newRow("ordered") << join(lines);
+    QTest::newRow("CRLF") << each([](const QByteArray& l) { return l.chopped(1) + "\r\n"; });
+    QTest::newRow("lower case") << each([](const QByteArray& l) { return l.toLower(); });
+    QTest::newRow("white space around records")
+        << each([](const QByteArray& l) { return " \t " + l.chopped(1) + "\t \r\n"; });
+    QTest::newRow("blank lines") << "\n\n" + each([](const QByteArray& l) { return l + "   \n\t\n\r\n"; });
+    QTest::newRow("two lines swapped") << order({0, 2, 1, 3, 4, 5, 6, 7, 8});
+    QTest::newRow("runs in another order") << order({5, 6, 0, 4, 3, 2, 1, 7, 8});
+    QTest::newRow("second 04 first") << order({5, 6, 0, 1, 2, 3, 4, 7, 8});
+    // Two files joined: the first one's 05 kept, its 01 dropped or kept.
+    QTest::newRow("joined files") << order({5, 6, 7, 0, 1, 2, 3, 4, 7, 8});
+    QTest::newRow("joined files with both end records") << order({0, 4, 7, 8, 0, 3, 1, 2, 5, 6, 7, 8});
+    QTest::newRow("without the final line end") << join(lines).chopped(1);
+    // Longer than the reader's buffer: only the white space is dropped.
+    QTest::newRow("long white space") << QByteArray(70000, ' ') + "\n" + QByteArray(70000, '\t') + join(lines);
+}
+
+void tst_IntelHex::acceptedForms()
+{
+    QFETCH(QByteArray, text);
+    QByteArray ordered;
+    for (const QByteArray& line : {rec(4, 0, "0800"), rec(0, 0x0000, "00112233445566778899aabbccddeeff"),
+                                   rec(0, 0x0010, "0102030405"), rec(0, 0x0018, "a1a2"), rec(0, 0x0100, "b1b2b3b4"),
+                                   rec(4, 0, "0801"), rec(0, 0x0000, "c1c2c3"), rec(5, 0, "08000189"), Eof})
+        ordered += line;
+    cIntelHex reference;
+    QVERIFY(reference.OpenHexFile(write(ordered), 16));
+    QCOMPARE(image(reference), (QStringList{
+                                   seg(0x08000000, 2, "00112233445566778899aabbccddeeff0102030405" + ff(3) + "a1a2" + ff(6)),
+                                   seg(0x08000100, 1, "b1b2b3b4" + ff(12)),
+                                   seg(0x08010000, 1, "c1c2c3" + ff(13)),
+                               }));
+
+    cIntelHex hex;
+    QVERIFY2(hex.OpenHexFile(write(text), 16), qPrintable(reason(hex)));
+    QCOMPARE(image(hex), image(reference));
+}
+
+void tst_IntelHex::refusesOversized_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("file larger than any firmware file")
+        << "sparse" << "IntelHex-> file of 67108865 bytes is larger than a firmware file can be (67108864)"
+        << "file too large";
+    // Each record a page below the last: every one opens a page of its own.
+    QTest::newRow("records stepping back a page each")
+        << "stepping back" << "IntelHex-> line 130: the data needs more than the 1048576 bytes of the flash"
+        << "image too large, line 130"; // each data record behind its own 04: the 65th page
+    QTest::newRow("more data than the flash holds")
+        << "full flash and one" << "IntelHex-> line 65555: the data needs more than the 1048576 bytes of the flash"
+        << "image too large, line 65555";
+}
+
+void tst_IntelHex::refusesOversized()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, log);
+    QFETCH(QString, why);
+    QString name;
+    if (kind == "sparse") {
+        name = write(rec(0, 0, "01") + Eof);
+        QFile f(name);
+        QVERIFY(f.resize(cIntelHex::MaxFileSize + 1)); // a hole: nothing to write, nothing read
+    } else if (kind == "stepping back") {
+        QByteArray text;
+        for (uint32_t i = 0; i < 20000; ++i) {
+            const uint32_t a = 0x08000000u + 0x4000u * (20000 - i);
+            text += rec(4, 0, hexwriter::be16(uint16_t(a >> 16)).toHex()) + rec(0, uint16_t(a), "01");
+        }
+        name = write(text + Eof);
+    } else {
+        // 1 MiB in records of 16 bytes, then one byte on a page of its own.
+        name = write(hexwriter::imageToHex(0x08000000, QByteArray(0x100000, 0x11)).replace(Eof, QByteArray())
+                     + rec(4, 0, "0900") + rec(0, 0, "22") + Eof);
+    }
+    cIntelHex hex;
+    k7test::LogCapture capture;
+    QVERIFY(!hex.OpenHexFile(name, 0x4000));
+    QCOMPARE(capture.lines(), QStringList{"Debug: " + log});
+    QCOMPARE(reason(hex), why);
+    QCOMPARE(image(hex), QStringList{seg(0, 0, "")});
+
+    uint32_t checksum = 1;
+    FirmwareImage::Refusal refusal;
+    QVERIFY(!FirmwareImage::OpenFile(hex, name, checksum, &refusal));
+    QCOMPARE(reason(refusal), why.section(',', 0, 0));
 }
 
 void tst_IntelHex::cannotOpen()
@@ -297,7 +460,7 @@ void tst_IntelHex::cannotOpen()
     QVERIFY(!hex.OpenHexFile(m_dir.filePath("missing.hex"), 0x4000));
     QCOMPARE(capture.lines(), QStringList{"Debug: IntelHex-> Can't open hex file"});
     QCOMPARE(image(hex), QStringList{seg(0, 0, "")});
-    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), QStringLiteral("cannot open"));
+    QCOMPARE(reason(hex), QStringLiteral("cannot open"));
 
     for (const QString& name : {m_dir.filePath("missing.hex"), QString()}) {
         uint32_t checksum = 0xDEADBEEF;
@@ -307,7 +470,32 @@ void tst_IntelHex::cannotOpen()
         QCOMPARE(reason(why), QStringLiteral("cannot open"));
     }
     QVERIFY(!hex.OpenHexFile(m_dir.filePath("x.hex"), 12));
-    QCOMPARE(reason(hex.LastError(), hex.LastErrorLine()), QStringLiteral("bad page size"));
+    QCOMPARE(reason(hex), QStringLiteral("bad page size"));
+}
+
+void tst_IntelHex::notARegularFile_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString fifo = m_dir.filePath("firmware-fifo.hex");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Opened for reading, a FIFO with no writer would hold the window for ever.
+    QTest::newRow("FIFO") << fifo;
+    QTest::newRow("directory") << m_dir.path();
+    QTest::newRow("device") << "/dev/zero";
+}
+
+void tst_IntelHex::notARegularFile()
+{
+    QFETCH(QString, path);
+    cIntelHex hex;
+    k7test::LogCapture capture;
+    QVERIFY(!hex.OpenHexFile(path, 0x4000));
+    QCOMPARE(capture.lines(), QStringList{"Debug: IntelHex-> Can't open hex file"});
+    QCOMPARE(reason(hex), QStringLiteral("cannot open"));
+    uint32_t checksum = 1;
+    FirmwareImage::Refusal refusal;
+    QVERIFY(!FirmwareImage::OpenFile(hex, path, checksum, &refusal));
+    QCOMPARE(reason(refusal), QStringLiteral("cannot open"));
 }
 
 void tst_IntelHex::secondReadDiscardsFirst()
@@ -588,11 +776,17 @@ void tst_IntelHex::refusesUnflashable_data()
                                            << "no end record";
     QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record" << "no end record";
     QTest::newRow("overlapping records")
-        << beforeEnd(rec(4, 0, "0800") + rec(0, 0x0100, "00112233"))
-        << "OpenFile-> image refused: segments at 0x08000000 and 0x08000000 overlap" << "overlap, 0x08000000";
+        << beforeEnd(rec(4, 0, "0800") + rec(0, 0x0102, "00112233"))
+        << QStringLiteral("IntelHex-> line %1: data at 0x08000102 is given twice").arg(last + 1)
+        << "overlap, 0x08000102";
     QTest::newRow("same flash bytes at a low alias")
         << beforeEnd(rec(4, 0, "0000") + rec(0, 0x1000, "00112233"))
-        << "OpenFile-> image refused: segments at 0x08000000 and 0x00000000 overlap" << "overlap, 0x00000000";
+        << "OpenFile-> image refused: segments at 0x08000000 and 0x00001000 overlap" << "overlap, 0x00001000";
+    // The overlap is named, not hidden behind the length of the first segment.
+    QTest::newRow("low alias over a short image")
+        << hexwriter::imageToHex(Flash, hexwriter::firmware(0x08000189, 0x70000)).replace(Eof, "")
+               + rec(4, 0, "0000") + rec(0, 0x1000, "00112233") + Eof
+        << "OpenFile-> image refused: segments at 0x08000000 and 0x00001000 overlap" << "overlap, 0x00001000";
     QTest::newRow("data at 0x080E0000") << beforeEnd(rec(4, 0, "080E") + rec(0, 0, "00"))
                                         << "OpenFile-> image refused: data at 0x080e0000 lies outside sectors 0 to 10"
                                         << "outside the application area, 0x080e0000";
@@ -611,10 +805,6 @@ void tst_IntelHex::refusesUnflashable_data()
     QTest::newRow("first segment short")
         << hexwriter::imageToHex(Flash, hexwriter::firmware(0x08000189, 0xDC000))
         << "OpenFile-> image refused: first segment too short (901120 of 917504 bytes)" << "too short";
-    QTest::newRow("halves in the wrong order")
-        << hexwriter::imageToHex(Flash + 0x70000, hexwriter::firmware().mid(0x70000)).replace(Eof, "")
-               + hexwriter::imageToHex(Flash, hexwriter::firmware().left(0x70000))
-        << "OpenFile-> image refused: first segment too short (458752 of 917504 bytes)" << "too short";
     QTest::newRow("no data") << Eof << "OpenFile-> image refused: no data in file" << "no data";
 }
 
@@ -634,6 +824,73 @@ void tst_IntelHex::refusesUnflashable()
     QCOMPARE(reason(refusal), why);
     // The update would find nothing to erase or write.
     QCOMPARE(chunks(hex, true), QStringList());
+}
+
+void tst_IntelHex::sameImageAsObjcopy_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("expected"); // the image before it is prepared
+
+    const QByteArray fw = hexwriter::firmware();
+    const QByteArray ordered = hexwriter::imageToHex(Flash, fw);
+    QTest::newRow("ordered") << ordered << fw;
+    QTest::newRow("joined files, second half first, its 05 kept")
+        << hexwriter::imageToHex(Flash + 0x70000, fw.mid(0x70000)).replace(Eof, "")
+               + hexwriter::imageToHex(Flash, fw.left(0x70000))
+        << fw;
+    QList<QByteArray> lines = ordered.split('\n');
+    lines.swapItemsAt(500, 501);
+    QTest::newRow("two lines swapped") << lines.join('\n') << fw;
+    QByteArray backwards;
+    for (int o = 0xE0000 - 32; o >= 0; o -= 32) // each record behind its own 04, last record first
+        backwards += rec(4, 0, hexwriter::be16(uint16_t((Flash + o) >> 16)).toHex())
+                     + record(0, uint16_t(Flash + o), fw.mid(o, 32)) + "\r\n";
+    QTest::newRow("every record in reverse order, CRLF") << backwards + Eof << fw;
+    QByteArray gap = fw;
+    gap.replace(0x10010, 0x7FE0, QByteArray(0x7FE0, char(0xFF))); // no page left without data
+    QTest::newRow("gap left to the fill, lower case")
+        << hexwriter::imageToHex(Flash + 0x17FF0, fw.mid(0x17FF0)).replace(Eof, "")
+               + hexwriter::imageToHex(Flash, fw.left(0x10010)).toLower()
+        << gap;
+    QTest::newRow("data ends before the application area does")
+        << hexwriter::imageToHex(Flash, fw.left(0xDFF00)) << fw.left(0xDFF00) + QByteArray(0x100, char(0xFF));
+}
+
+void tst_IntelHex::sameImageAsObjcopy()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, expected);
+    const QString file = write(text);
+    {
+        cIntelHex hex;
+        uint32_t checksum = 0;
+        FirmwareImage::Refusal refusal;
+        k7test::LogCapture quiet;
+        QVERIFY2(FirmwareImage::OpenFile(hex, file, checksum, &refusal), qPrintable(reason(refusal)));
+    }
+    cIntelHex hex;
+    QVERIFY(hex.OpenHexFile(file, FirmwareImage::PageSize));
+    QCOMPARE(hex.Segments().size(), size_t(1));
+    const HexSegment& s = hex.Segments().front();
+    QCOMPARE(s.startAddress, Flash);
+    const QByteArray bytes(reinterpret_cast<const char*>(s.bytes.data()), int(s.bytes.size()));
+    QVERIFY(bytes == expected);
+
+    const QString objcopy = QStandardPaths::findExecutable("objcopy");
+    if (objcopy.isEmpty())
+        QSKIP("objcopy is not installed");
+    const QString bin = file + ".bin";
+    QProcess run;
+    run.start(objcopy, {"-I", "ihex", "-O", "binary", "--gap-fill", "0xFF", file, bin});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    QFile out(bin);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray theirs = out.readAll();
+    // objcopy stops at the last data byte; the reader fills on to a whole page.
+    QVERIFY(theirs.size() <= bytes.size() && bytes.size() - theirs.size() < int(FirmwareImage::PageSize));
+    QVERIFY(bytes.left(theirs.size()) == theirs);
+    QCOMPARE(bytes.mid(theirs.size()), QByteArray(bytes.size() - theirs.size(), char(0xFF)));
 }
 
 QTEST_GUILESS_MAIN(tst_IntelHex)
