@@ -841,6 +841,7 @@ The button Zarvo Website opens the contact details in your web browser.</source>
     </message>
     <message>
         <source>Settings not restored, the file cannot be read</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The file is too large to be a firmware file of this unit.</source>
