@@ -1,12 +1,14 @@
 #include "timeslotspinbox.h"
 
 #include "commitfilter.h"
+#include "widgetmetatypes.h"
 
 #include <QLineEdit>
 
 TimeSlotSpinBox::TimeSlotSpinBox(QWidget* parent)
     : QSpinBox(parent)
 {
+    RegisterWidgetMetaTypes();
     setSingleStep(1);
     setMinimum(-30);
     setMaximum(0);
