@@ -843,6 +843,12 @@ De knop Zarvo-website opent de contactgegevens in uw webbrowser.</translation>
         <source>The file %1 could not be written.</source>
         <translation>Het bestand %1 kon niet worden geschreven.</translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 bestaat al.
+Wilt u het vervangen?</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

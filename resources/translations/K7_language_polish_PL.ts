@@ -839,6 +839,11 @@ The button Zarvo Website opens the contact details in your web browser.</source>
         <source>The file %1 could not be written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>
