@@ -245,6 +245,7 @@ private slots:
     void framesKeepTheirSizes();
     void widgetPropertiesWritable_data();
     void widgetPropertiesWritable();
+    void timeSlotCorrectionsInTheFieldFont();
 
 private:
     // One form for the tests that only look.
@@ -547,6 +548,27 @@ void TestForm::widgetPropertiesWritable()
     QVERIFY(o);
     QVERIFY(o->setProperty(property, value));
     QCOMPARE(o->property(property).toUInt(), value.toUInt());
+}
+
+// The 21 corrections beside the time editors and day labels, in the same family and size.
+void TestForm::timeSlotCorrectionsInTheFieldFont()
+{
+    Form form;
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    // The page is not shown: its widgets take their style sheets when polished.
+    form.ui.pageTimeSlots->ensurePolished();
+    for (QWidget* w : form.ui.pageTimeSlots->findChildren<QWidget*>())
+        w->ensurePolished();
+    const QFont day = form.ui.labelDay_1->font();
+    QCOMPARE(day.family(), QStringLiteral("Arial"));
+    for (const QString& name : numbered("spinBoxReduction_", 21)) {
+        const QWidget* spin = form.window.findChild<QWidget*>(name);
+        QVERIFY(spin);
+        QCOMPARE(spin->font().family(), day.family());
+        QCOMPARE(spin->font().pointSize(), day.pointSize());
+        QCOMPARE(spin->font().pointSize(), form.ui.timeEditor_1->font().pointSize());
+    }
 }
 
 QTEST_MAIN(TestForm)
