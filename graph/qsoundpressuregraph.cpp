@@ -107,11 +107,20 @@ QSoundPressureGraph::~QSoundPressureGraph()
     delete GraphTitle;
 }
 
+void QSoundPressureGraph::RetranslateTexts()
+{
+    xAxis->setLabel(tr("Time"));
+    yAxis->setLabel(tr("SoundPressure") + QStringLiteral(" (dBSPL)"));
+    graph(AverageAGraph)->setName(tr(Styles[AverageAGraph].constructionName));
+    graph(AverageCGraph)->setName(tr(Styles[AverageCGraph].constructionName));
+}
+
 void QSoundPressureGraph::SetLegend(const uint8_t* record)
 {
     using namespace GraphLegendData;
     mDate.setDate(year(record), month(record), day(record));
-    GraphTitle->setText(mDate.toString(QStringLiteral("dddd, d MMMM yyyy")));
+    // Day and month names in the widget's locale, which follows the chosen language.
+    GraphTitle->setText(locale().toString(mDate, QStringLiteral("dddd, d MMMM yyyy")));
 
     for (int d = 0; d < Displays; ++d) {
         QString name;

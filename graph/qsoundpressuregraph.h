@@ -33,6 +33,10 @@ public:
     void SetSamples(const uint8_t* record);
     // Empties the graph before a new day is requested; replots.
     void ClearGraph();
+    // After a change of language: the axis labels and the averages' names, which only the
+    // constructor sets otherwise (the title and the displays' names follow at the next clear).
+    // Does not replot.
+    void RetranslateTexts();
     // Writes the day as the series hold it, one line per minute; false if the file could not be
     // written completely, in which case a previous file of that name is left as it was.
     bool ExportGraphDataToCSV(const QString& fileName);

@@ -7,14 +7,46 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QStringList>
+#include <functional>
+
+namespace {
+
+// Runs a function whenever the watched widget's layout is asked to work again, as when a page
+// shows or hides a group.
+class LayoutWatcher : public QObject {
+public:
+    LayoutWatcher(QWidget* watched, std::function<void()> onRequest)
+        : QObject(watched), onRequest_(std::move(onRequest))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            onRequest_();
+        return false;
+    }
+
+private:
+    std::function<void()> onRequest_;
+};
+
+// The controls stack's height when its page needs no more.
+constexpr int ControlsStackMaximumHeight = 592;
+
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>()), VersionMajor(QStringLiteral("1")),
       VersionMinor(QStringLiteral("9")), VersionDate(QStringLiteral("08-03-2022"))
 {
     ui->setupUi(this);
+    ScrollFormOnSmallScreens();
     IniPath = QCoreApplication::applicationDirPath() + QStringLiteral("/K7_configurator.ini");
 
     // The first item becomes current before the list is connected, so that change reaches no one.
@@ -58,6 +90,31 @@ MainWindow::MainWindow(QWidget* parent)
                             + tr("@") + QStringLiteral(" ") + VersionDate;
     setWindowTitle(QStringLiteral("NLM-K7 ") + tr("configurator") + QStringLiteral(" - ") + version);
     setWindowIcon(QIcon(QStringLiteral(":/images/nlm-k7.png")));
+}
+
+// The form needs about 1450 x 1040 pixels. On a smaller screen the window still fits, since it
+// no longer insists on that size, and the form scrolls in it; on a larger one it fills the
+// window as before. A page that needs more height than the controls stack gives, as the
+// calibration and system pages do with every group shown, makes the stack taller rather than
+// squeezing its buttons and fields.
+void MainWindow::ScrollFormOnSmallScreens()
+{
+    QWidget* form = takeCentralWidget();
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrollAreaForm"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(form);
+    setCentralWidget(area);
+
+    QStackedWidget* stack = ui->stackedWidgetControls;
+    const auto fitStack = [stack] {
+        QWidget* page = stack->currentWidget();
+        const int need = page ? page->minimumSizeHint().height() : 0;
+        stack->setMaximumHeight(qMax(ControlsStackMaximumHeight, need));
+    };
+    new LayoutWatcher(stack, fitStack);
+    connect(stack, &QStackedWidget::currentChanged, this, fitStack);
 }
 
 MainWindow::~MainWindow()

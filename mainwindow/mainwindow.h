@@ -164,6 +164,9 @@ private:
     void on_EqSlider_NewLevel(int NewValue, int index);
 
     void InitControls();
+    void ScrollFormOnSmallScreens();
+    void NameGraphCheckBoxes();
+    void SetConnectionText(bool connected);
     void FillLanguageList();
     void ReadIniSettings();
     void WriteIniSettings();

@@ -3,6 +3,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "mainwindow/filecheck.h"
+#include "mainwindow/savefilename.h"
 #include "mainwindow/settingsbackupfile.h"
 
 #include <QFile>
@@ -13,8 +14,10 @@
 
 void MainWindow::on_pushButtonSaveSettings_clicked()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save settings file"), QStringLiteral("*.s89"),
-                                                          tr("Settings file") + QStringLiteral(" (*.s89)"));
+    // Opens in a folder of the user's with no name filled in; a name without a suffix is saved
+    // as a settings file, so the restore's list shows it.
+    const QString fileName = AskSaveFileName(this, tr("Save settings file"), UserFilesFolder(),
+                                             tr("Settings file") + QStringLiteral(" (*.s89)"), QStringLiteral("s89"));
     if (fileName.isEmpty()) {
         qDebug("on_pushButtonSaveSettings_clicked-> no file selected");
         return;

@@ -28,13 +28,7 @@ void MainWindow::InitControls()
         g.box->setCheckState(Qt::Checked);
     for (const GraphBox& g : graphBoxes)
         g.box->setStyleSheet(QString::fromLatin1(g.style));
-    ui->checkBoxGraphDisplay1->SetName(tr("Display 1"));
-    ui->checkBoxGraphDisplay2->SetName(tr("Display 2"));
-    ui->checkBoxGraphDisplay3->SetName(tr("Display 3"));
-    ui->checkBoxGraphAvgAweighted->SetName(tr("Average A-weighted"));
-    ui->checkBoxGraphAvgAweighted->SetLegendType(tr("dB(A)"));
-    ui->checkBoxGraphAvgCweighted->SetName(tr("Average C-weighted"));
-    ui->checkBoxGraphAvgCweighted->SetLegendType(tr("dB(C)"));
+    NameGraphCheckBoxes();
     connect(ui->customPlot, &QSoundPressureGraph::Graph_1_NewLegendTitle, ui->checkBoxGraphDisplay1,
             &checkBoxST::NewLegendType);
     connect(ui->customPlot, &QSoundPressureGraph::Graph_2_NewLegendTitle, ui->checkBoxGraphDisplay2,

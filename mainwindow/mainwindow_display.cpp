@@ -101,7 +101,7 @@ void showText(QLCDNumber* lcd, const QString& text)
 void MainWindow::USbConnectionChange(bool IsConnected)
 {
     if (IsConnected) {
-        ui->labelConnectText->setText(QStringLiteral("NLM-K7: ") + tr("connected"));
+        SetConnectionText(true);
         ui->labelConnectState->setEnabled(true);
         if (Bootloader->Connected()) {
             ControlsSetDisabled(true);
@@ -118,10 +118,16 @@ void MainWindow::USbConnectionChange(bool IsConnected)
     // bootloader: nothing changes.
     if (Bootloader->Connected() || Application->Connected())
         return;
-    ui->labelConnectText->setText(QStringLiteral("NLM-K7 ") + tr("disconnected"));
+    SetConnectionText(false);
     ui->labelConnectState->setEnabled(false);
     ControlsSetDisabled(true);
     ClockDeviationHandled = false;
+}
+
+void MainWindow::SetConnectionText(bool connected)
+{
+    ui->labelConnectText->setText(connected ? QStringLiteral("NLM-K7: ") + tr("connected")
+                                            : QStringLiteral("NLM-K7 ") + tr("disconnected"));
 }
 
 void MainWindow::ControlsSetDisabled(bool IsDisabled)

@@ -2,12 +2,12 @@
 #include "mainwindow/mainwindow.h"
 
 #include "link/capplication.h"
+#include "mainwindow/savefilename.h"
 #include "protocol/commands.h"
 
 #include "ui_mainwindow.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -76,9 +76,8 @@ void MainWindow::on_pushButtonExportGraph_clicked()
     // The day the graph holds, not the one the picker shows.
     const QString date = ui->customPlot->Date().toString(QStringLiteral("ddMMyy"));
     const QString suggested = "NLMK7-[" + ui->lineEditSerialNumber->text() + "-" + date + "]";
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save file"), suggested,
-                                                          tr("Comma separated values") + " *.csv", nullptr,
-                                                          QFileDialog::Options());
+    const QString fileName = AskSaveFileName(this, tr("Save file"), suggested,
+                                             tr("Comma separated values") + " *.csv", QStringLiteral("csv"));
     if (fileName.isEmpty())
         return;
     // Otherwise the user would take a file that was never written for the export.

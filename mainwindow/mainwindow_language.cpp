@@ -3,6 +3,10 @@
 #include "mainwindow/mainwindow.h"
 
 #include "mainwindow/filecheck.h"
+#include "link/capplication.h"
+#include "link/cbootloader.h"
+#include "mainwindow/mainwindow_widgets.h"
+#include "protocol/records.h"
 #include "widgets/uicontrols.h"
 
 #include "ui_mainwindow.h"
@@ -119,12 +123,36 @@ void MainWindow::LanguageChanged(int index)
     UIControls::RetranslateTheaterCombo(ui->comboBoxTheaterMode);
 }
 
+// Set at start and again after a change of language; the form does not know them.
+void MainWindow::NameGraphCheckBoxes()
+{
+    ui->checkBoxGraphDisplay1->SetName(tr("Display 1"));
+    ui->checkBoxGraphDisplay2->SetName(tr("Display 2"));
+    ui->checkBoxGraphDisplay3->SetName(tr("Display 3"));
+    ui->checkBoxGraphAvgAweighted->SetName(tr("Average A-weighted"));
+    ui->checkBoxGraphAvgAweighted->SetLegendType(tr("dB(A)"));
+    ui->checkBoxGraphAvgCweighted->SetName(tr("Average C-weighted"));
+    ui->checkBoxGraphAvgCweighted->SetLegendType(tr("dB(C)"));
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         // Puts the form texts back, the range labels and the connection text included.
+        const QString connectionText = ui->labelConnectText->text();
         ui->retranslateUi(this);
+        // Once the program has said whether a unit is there, it says so again.
+        if (ui->labelConnectText->text() != connectionText)
+            SetConnectionText((Application && Application->Connected()) || (Bootloader && Bootloader->Connected()));
+        NameGraphCheckBoxes();
+        // The unit beside the Leq value follows the record; the range labels wait for the next
+        // Leq refresh.
+        for (int d = 0; d < K7param::Displays; ++d)
+            displaySettings(ui, d).leqSpinBox->setSuffix(
+                K7param::response(K7paramWork, d) == ResponseMode::LeqSeconds ? tr("sec") : tr("min"));
         ui->dateEditSampleDate->setLocale(Locale);
+        // Before the history request, which clears and redraws the graph.
+        ui->customPlot->RetranslateTexts();
         on_dateEditSampleDate_userDateChanged(ui->dateEditSampleDate->date());
         ui->customPlot->setLocale(Locale);
 

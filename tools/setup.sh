@@ -1,21 +1,28 @@
-# Shared by tools/run and tools/test: install what the build needs, then configure and build.
+# Shared by tools/run and tools/test: install what is needed, then configure and build.
 # Sourced, not run.
 
-K7_PACKAGES=(
+# What building and running the program need (Liberation Sans stands in for the form's Arial).
+K7_BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libqcustomplot-dev libhidapi-dev
     fonts-liberation
+)
+# And what the tests add: sanitizers and fuzzing, windowed runs, the tools the tests call.
+K7_TEST_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth
     binutils srecord
     poppler-utils
 )
 
+# k7_install_packages [test]: the build packages, and with "test" the test packages as well.
 k7_install_packages() {
+    local wanted=("${K7_BUILD_PACKAGES[@]}")
+    [ "${1:-}" = "test" ] && wanted+=("${K7_TEST_PACKAGES[@]}")
     local missing=()
     local p
-    for p in "${K7_PACKAGES[@]}"; do
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

@@ -1,12 +1,14 @@
 #include "widgets/thresholdslider.h"
 
 #include "widgets/commitfilter.h"
+#include "widgets/widgetmetatypes.h"
 
 #include <algorithm>
 
 ThresholdSlider::ThresholdSlider(QWidget* parent)
     : QSlider(parent)
 {
+    RegisterWidgetMetaTypes();
     // valueChanged is deliberately not followed here: a drag or the form's design value is not
     // an accepted threshold; the partner spin box's echo through setValueFromSpinbox is.
     installEventFilter(this);

@@ -1,12 +1,14 @@
 #include "widgets/timeslotspinbox.h"
 
 #include "widgets/commitfilter.h"
+#include "widgets/widgetmetatypes.h"
 
 #include <QLineEdit>
 
 TimeSlotSpinBox::TimeSlotSpinBox(QWidget* parent)
     : QSpinBox(parent)
 {
+    RegisterWidgetMetaTypes();
     setSingleStep(1);
     setMinimum(-30);
     setMaximum(0);

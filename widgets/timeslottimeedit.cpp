@@ -1,6 +1,7 @@
 #include "widgets/timeslottimeedit.h"
 
 #include "widgets/commitfilter.h"
+#include "widgets/widgetmetatypes.h"
 #include "protocol/bcdtime.h"
 
 #include <QLineEdit>
@@ -20,6 +21,7 @@ QTime decode(uint32_t word)
 TimeSlotTimeEdit::TimeSlotTimeEdit(QWidget* parent)
     : QTimeEdit(parent)
 {
+    RegisterWidgetMetaTypes();
     // Wrapping turns a time beyond one end of the allowed span into the other end.
     setWrapping(true);
     setAccelerated(true);

@@ -165,6 +165,9 @@ int main(int argc, char* argv[])
               images.filePath(QStringLiteral("subbullet.png"))) && ok;
     ok = save(chevron(10, 10, {{1.5, 3.0}, {5.0, 6.5}, {8.5, 3.0}}),
               images.filePath(QStringLiteral("down-arrow.png"))) && ok;
+    // The spin boxes' step buttons: the same chevron, and one pointing up.
+    ok = save(chevron(10, 10, {{1.5, 7.0}, {5.0, 3.5}, {8.5, 7.0}}),
+              images.filePath(QStringLiteral("up-arrow.png"))) && ok;
     ok = save(icon(), packaging.filePath(QStringLiteral("nlm-k7-configurator.png"))) && ok;
     return ok ? 0 : 1;
 }

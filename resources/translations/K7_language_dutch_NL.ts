@@ -855,6 +855,12 @@ De knop Zarvo-website opent de contactgegevens in uw webbrowser.</translation>
         <source>The file holds more data than the flash of the unit can take.</source>
         <translation>Het bestand bevat meer gegevens dan het flashgeheugen van het apparaat kan bevatten.</translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 bestaat al.
+Wilt u het vervangen?</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

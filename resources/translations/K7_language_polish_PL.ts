@@ -851,6 +851,11 @@ The button Zarvo Website opens the contact details in your web browser.</source>
         <source>The file holds more data than the flash of the unit can take.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

@@ -164,6 +164,8 @@ private slots:
     void exportName();
     void exportFile();
     void exportFails();
+    void exportSuffix_data();
+    void exportSuffix();
     void printToPdf();
     void printPreview();
 };
@@ -439,4 +441,33 @@ void tst_HistoryActions::printPreview()
 }
 
 QTEST_MAIN(tst_HistoryActions)
+
+void tst_HistoryActions::exportSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "day" << "day.csv";
+    QTest::newRow("its suffix") << "day.csv" << "day.csv";
+    QTest::newRow("another suffix") << "day.txt" << "day.txt";
+}
+
+// A name typed without a suffix is written as a .csv file.
+void tst_HistoryActions::exportSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    Bench bench;
+    showMarch8(bench);
+    QTemporaryDir dir;
+    k7test::FileDialogAnswerer dialogs;
+    k7test::BoxAnswerer boxes;
+    dialogs.answerNextWith(dir.filePath(typed));
+    exportButton(bench)->click();
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(written));
+    QFile file(dir.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count('\n'), QSoundPressureGraph::Minutes);
+}
+
 #include "tst_historyactions.moc"

@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -132,6 +133,10 @@ private slots:
     void restoreOfNoRegularFileIsRefused();
     void cancelledDialog_data();
     void cancelledDialog();
+    void saveName_data();
+    void saveName();
+    void suffixMeetsAnOlderFile_data();
+    void suffixMeetsAnOlderFile();
 };
 
 void tst_BackupWindow::saveWritesTheWorkingCopies()
@@ -413,4 +418,58 @@ void tst_BackupWindow::cancelledDialog()
 }
 
 QTEST_MAIN(tst_BackupWindow)
+
+void tst_BackupWindow::saveName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no suffix") << "monday" << "monday.s89";
+    QTest::newRow("its suffix") << "monday.s89" << "monday.s89";
+    QTest::newRow("another suffix") << "monday.bak" << "monday.bak";
+}
+
+// The dialog opens in the user's folder with no name in it; a name typed without a suffix is
+// saved as a settings file, so that the restore's list shows it.
+void tst_BackupWindow::saveName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    BackupBench bench;
+    bench.save(bench.path(typed));
+    QCOMPARE(bench.dialogs.count(), 1);
+    const auto& dialog = bench.dialogs.dialogs().at(0);
+    const QStringList folders = {QDir::homePath(),
+                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    QVERIFY2(folders.contains(dialog.directory), qPrintable(dialog.directory));
+    for (const QString& selected : dialog.selected)
+        QVERIFY2(!QFileInfo(selected).fileName().contains('*'), qPrintable(selected));
+    QCOMPARE(QDir(bench.dir.path()).entryList(QDir::Files), QStringList(saved));
+    QCOMPARE(readFile(bench.path(saved)).size(), 516);
+}
+
+void tst_BackupWindow::suffixMeetsAnOlderFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("replace it") << int(QMessageBox::Yes) << true;
+    QTest::newRow("keep it") << int(QMessageBox::No) << false;
+}
+
+// The dialog asked about the name as typed; the file the suffix leads to is asked about here.
+void tst_BackupWindow::suffixMeetsAnOlderFile()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    BackupBench bench;
+    writeFile(bench.path("monday.s89"), "older");
+    bench.boxes.answerNextWith(QMessageBox::StandardButton(answer));
+    bench.save(bench.path("monday"));
+    QCOMPARE(bench.boxes.count(), 1);
+    QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Save settings file"));
+    QVERIFY(bench.boxes.boxes().at(0).text.startsWith(QDir::toNativeSeparators(bench.path("monday.s89"))
+                                                      + " already exists."));
+    QCOMPARE(readFile(bench.path("monday.s89")).size(), replaced ? 516 : 5);
+    QCOMPARE(QDir(bench.dir.path()).entryList(QDir::Files), QStringList("monday.s89"));
+}
+
 #include "tst_backupwindow.moc"

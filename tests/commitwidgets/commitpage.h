@@ -27,10 +27,6 @@ inline void dropSizeHintNotes(QtMsgType type, const QMessageLogContext& context,
 
 inline void initTestCase()
 {
-    // The signals carry these typedef names, which QSignalSpy has to know.
-    qRegisterMetaType<int8_t>("int8_t");
-    qRegisterMetaType<uint8_t>("uint8_t");
-    qRegisterMetaType<uint32_t>("uint32_t");
     if (!testHandler())
         testHandler() = qInstallMessageHandler(dropSizeHintNotes);
 }

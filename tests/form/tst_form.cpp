@@ -243,6 +243,9 @@ private slots:
     void designRanges();
     void framesKeepTheirSizes_data();
     void framesKeepTheirSizes();
+    void widgetPropertiesWritable_data();
+    void widgetPropertiesWritable();
+    void timeSlotCorrectionsInTheFieldFont();
 
 private:
     // One form for the tests that only look.
@@ -518,6 +521,54 @@ void TestForm::framesKeepTheirSizes()
                        ui.stackedWidgetMenu, ui.labelConnectText})
         QVERIFY2(all.contains(QRect(w->mapTo(&form.window, QPoint(0, 0)), w->size())),
                  qPrintable(w->objectName()));
+}
+
+void TestForm::widgetPropertiesWritable_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("Limit") << "horizontalSliderGrYe_2" << QByteArray("Limit") << QVariant(84);
+    QTest::newRow("Day") << "spinBoxReduction_20" << QByteArray("Day") << QVariant(6);
+    QTest::newRow("DisplayNr") << "spinBoxReduction_20" << QByteArray("DisplayNr") << QVariant(1);
+    QTest::newRow("time editor Day") << "timeEditor_4" << QByteArray("Day") << QVariant(3);
+    // 12:30:00, 23:59:00 and 00:01:00 with bits outside the time digits set.
+    QTest::newRow("TimeStamp") << "timeEditor_4" << QByteArray("TimeStamp") << QVariant(0x80123000u);
+    QTest::newRow("MaxTimeStamp") << "timeEditor_4" << QByteArray("MaxTimeStamp") << QVariant(0x40235900u);
+    QTest::newRow("MinTimeStamp") << "timeEditor_4" << QByteArray("MinTimeStamp") << QVariant(0x01000100u);
+}
+
+// The properties declared with the fixed-width names work through Qt's property system.
+void TestForm::widgetPropertiesWritable()
+{
+    QFETCH(QString, object);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QObject* o = shared->window.findChild<QObject*>(object);
+    QVERIFY(o);
+    QVERIFY(o->setProperty(property, value));
+    QCOMPARE(o->property(property).toUInt(), value.toUInt());
+}
+
+// The 21 corrections beside the time editors and day labels, in the same family and size.
+void TestForm::timeSlotCorrectionsInTheFieldFont()
+{
+    Form form;
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    // The page is not shown: its widgets take their style sheets when polished.
+    form.ui.pageTimeSlots->ensurePolished();
+    for (QWidget* w : form.ui.pageTimeSlots->findChildren<QWidget*>())
+        w->ensurePolished();
+    const QFont day = form.ui.labelDay_1->font();
+    QCOMPARE(day.family(), QStringLiteral("Arial"));
+    for (const QString& name : numbered("spinBoxReduction_", 21)) {
+        const QWidget* spin = form.window.findChild<QWidget*>(name);
+        QVERIFY(spin);
+        QCOMPARE(spin->font().family(), day.family());
+        QCOMPARE(spin->font().pointSize(), day.pointSize());
+        QCOMPARE(spin->font().pointSize(), form.ui.timeEditor_1->font().pointSize());
+    }
 }
 
 QTEST_MAIN(TestForm)

@@ -7,6 +7,7 @@
 #include "mainwindow/filecheck.h"
 #include "support/specialfile.h"
 
+#include "graph/qsoundpressuregraph.h"
 #include "protocol/commands.h"
 #include "widgets/checkboxst.h"
 
@@ -63,6 +64,8 @@ private slots:
     void historyAskedAgainOnlyWhileConnected_data();
     void historyAskedAgainOnlyWhileConnected();
     void choosingCurrentEntryDoesNothing();
+    void switchLeavesNoStaleText();
+    void graphFollowsAStoredDutch();
 };
 
 void tst_LanguageSwitch::noIniStartsInEnglishAndStoresIt()
@@ -197,8 +200,8 @@ void tst_LanguageSwitch::englishAfterDutchReturnsToEnglish()
     QCOMPARE(response->currentIndex(), 3);
     QCOMPARE(response->currentText(), QStringLiteral("Leq min"));
     QCOMPARE(responseChanges.count(), 0);
-    // Named once at start; not form texts.
-    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgCweighted")->text(), QStringLiteral("Gemiddelde C-gewogen - dB(C)"));
+    // Not form texts, named again by the switch.
+    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgCweighted")->text(), QStringLiteral("Average C-weighted - dB(C)"));
 }
 
 void tst_LanguageSwitch::rangeLabelsAfterSwitch_data()
@@ -236,10 +239,11 @@ void tst_LanguageSwitch::rangeLabelsAfterSwitch()
         QCOMPARE(label(qPrintable(QStringLiteral("labelMinYeRd") + pair)), QStringLiteral("+70dB"));
         QCOMPARE(label(qPrintable(QStringLiteral("labelMaxYeRd") + pair)), QStringLiteral("+130dB"));
     }
-    // Left to the next Leq refresh, which knows the response: the form texts until then.
+    // The labels are left to the next Leq refresh: the form texts until then. The spin box's
+    // unit follows the record at once, as it stands beside the value.
     QCOMPARE(label("labelMinLeq_1"), QStringLiteral("1min"));
     QCOMPARE(label("labelMaxLeq_1"), QStringLiteral("60min"));
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->suffix(), QStringLiteral("min"));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->suffix(), seconds);
 }
 
 void tst_LanguageSwitch::historyAskedAgainOnlyWhileConnected_data()
@@ -307,4 +311,68 @@ void tst_LanguageSwitch::choosingCurrentEntryDoesNothing()
 }
 
 QTEST_MAIN(tst_LanguageSwitch)
+
+namespace {
+
+QString graphTitle(Bench& bench)
+{
+    auto* title = qobject_cast<QCPTextElement*>(bench.w<QSoundPressureGraph>("customPlot")->plotLayout()->element(0, 0));
+    return title ? title->text() : QString();
+}
+
+} // namespace
+
+// Switching while a unit is connected: what the program set at run time shows again in the new
+// language, and the graph's texts follow.
+void tst_LanguageSwitch::switchLeavesNoStaleText()
+{
+    Bench bench;
+    deliverLanguageChange();
+    bench.unit().addPlausibleHistory();
+    K7param::setResponse(bench.unit().params().data(), 1, ResponseMode::LeqSeconds);
+    bench.connectUnit();
+    auto* plot = bench.w<QSoundPressureGraph>("customPlot");
+    const QDate today = QDate::currentDate();
+
+    choose(bench, 1);
+    bench.drain(10);
+    QCOMPARE(bench.w<QLabel>("labelConnectText")->text(), QStringLiteral("NLM-K7: verbonden"));
+    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgAweighted")->text(), QStringLiteral("Gemiddelde A-gewogen - dB(A)"));
+    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgCweighted")->text(), QStringLiteral("Gemiddelde C-gewogen - dB(C)"));
+    QCOMPARE(plot->xAxis->label(), QStringLiteral("Tijd"));
+    QCOMPARE(plot->yAxis->label(), QStringLiteral("Geluidsdruk (dBSPL)"));
+    QCOMPARE(graphTitle(bench), QLocale(QLocale::Dutch, QLocale::Netherlands).toString(today, "dddd, d MMMM yyyy"));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->suffix(), QStringLiteral("min"));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->suffix(), QStringLiteral("sec"));
+
+    choose(bench, 0);
+    bench.drain(10);
+    QCOMPARE(bench.w<QLabel>("labelConnectText")->text(), QStringLiteral("NLM-K7: connected"));
+    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgAweighted")->text(), QStringLiteral("Average A-weighted - dB(A)"));
+    QCOMPARE(plot->xAxis->label(), QStringLiteral("Time"));
+    QCOMPARE(plot->yAxis->label(), QStringLiteral("SoundPressure (dBSPL)"));
+    QCOMPARE(graphTitle(bench), QLocale(QLocale::English, QLocale::UnitedKingdom).toString(today, "dddd, d MMMM yyyy"));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->suffix(), QStringLiteral("sec"));
+
+    // Gone: the label says so in the language of the next switch too.
+    bench.device.unplug();
+    k7test::tickUntil(bench.app(), [&bench] { return !bench.app()->Connected(); }, 200);
+    choose(bench, 1);
+    QCOMPARE(bench.w<QLabel>("labelConnectText")->text(), QStringLiteral("NLM-K7 niet verbonden"));
+}
+
+// The graph is built with the form, before the stored language is applied.
+void tst_LanguageSwitch::graphFollowsAStoredDutch()
+{
+    Bench bench;
+    restartWith(bench, "[General]\nlanguage=1\n");
+    deliverLanguageChange();
+    auto* plot = bench.w<QSoundPressureGraph>("customPlot");
+    QCOMPARE(plot->xAxis->label(), QStringLiteral("Tijd"));
+    QCOMPARE(plot->yAxis->label(), QStringLiteral("Geluidsdruk (dBSPL)"));
+    QCOMPARE(graphTitle(bench), QStringLiteral("Geen gegevens gevonden"));
+    QCOMPARE(bench.w<checkBoxST>("checkBoxGraphAvgCweighted")->text(), QStringLiteral("Gemiddelde C-gewogen - dB(C)"));
+    QCOMPARE(bench.w<QLabel>("labelConnectText")->text(), QStringLiteral("NLM-K7 ????"));
+}
+
 #include "tst_languageswitch.moc"
