@@ -235,7 +235,7 @@ void tst_Screens::dropDownListAtTheCombo()
 
 // The step buttons of a spin box show an arrow pointing up and one pointing down: a shape that
 // narrows towards its tip, drawn to spinbox-arrows.png (the spin boxes of a display group, the
-// microphone and a time slot, four times their size).
+// microphone and a time slot, and a time slot's start time, four times their size).
 void tst_Screens::spinBoxArrows()
 {
     Bench bench;
@@ -250,11 +250,19 @@ void tst_Screens::spinBoxArrows()
 
     QList<QImage> pictures;
     QStringList faults;
-    for (const char* name : {"spinBoxGrYe_1", "spinBoxMicrophoneCorrection", "spinBoxReduction_1"}) {
+    const struct {
+        const char* name;
+        int page;
+    } spins[] = {
+        {"spinBoxGrYe_1", MainWindow::ControlDisplays},
+        {"spinBoxMicrophoneCorrection", MainWindow::ControlDisplays},
+        {"spinBoxReduction_1", MainWindow::ControlTimeSlots},
+        {"timeEditor_1", MainWindow::ControlTimeSlots},
+    };
+    for (const auto& s : spins) {
+        const char* name = s.name;
         auto* spin = bench.w<QAbstractSpinBox>(name);
-        const bool timeSlots = QByteArray(name).startsWith("spinBoxReduction");
-        bench.w<QStackedWidget>("stackedWidgetControls")
-            ->setCurrentIndex(timeSlots ? MainWindow::ControlTimeSlots : MainWindow::ControlDisplays);
+        bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(s.page);
         QCoreApplication::processEvents();
         const QImage image = spin->grab().toImage().scaled(spin->size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         pictures << image;
@@ -312,6 +320,8 @@ void tst_Screens::spinBoxArrows()
     }
     painter.end();
     QVERIFY(sheet.save(QCoreApplication::applicationDirPath() + "/spinbox-arrows.png"));
+    // The time-slot page around them, as on a full HD screen.
+    QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() + "/spinbox-arrows-timeslots.png"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
