@@ -5,7 +5,9 @@
 // what the platform alone costs when nothing happens, and the wake-ups of the two links that look
 // for a unit once a second.
 // CPU is utime + stime of all threads from /proc/<pid>/stat, counted after a settling time that
-// lets the connect sequence end. The main window runs as main builds it in process (with the
+// lets the connect sequence end. utime and stime come in whole ticks of the clock (10 ms), which
+// a program that wakes once a second pays only now and then; the run time of every thread from
+// /proc/<pid>/task/*/schedstat (nanoseconds) is printed beside it. The main window runs as main builds it in process (with the
 // unit's requests shown), and as the real binaries: nlm-k7-configurator-sim, and
 // nlm-k7-configurator on hidapi with no unit attached.
 // Paired runs: each round starts one of every program side by side and counts them over the same
@@ -22,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +47,7 @@ struct Program {
     bool reportsUnit = false; // the in-process window: prints "unit ..." at both counts
     benchchild::Child child;
     double cpuBefore = 0, cpuAfter = 0;
+    double runBefore = 0, runAfter = 0; // schedstat, seconds
     long long wallBefore = 0, wallAfter = 0;
     long hwmKb = 0;
     bool survived = false;
@@ -56,7 +61,37 @@ struct Program {
         const double wall = (wallAfter - wallBefore) / 1e9;
         return wall > 0 ? 100.0 * (cpuAfter - cpuBefore) / wall : 0;
     }
+    double runPercent() const
+    {
+        if (!survived || runBefore < 0 || runAfter < 0)
+            return -1;
+        const double wall = (wallAfter - wallBefore) / 1e9;
+        return wall > 0 ? 100.0 * (runAfter - runBefore) / wall : 0;
+    }
 };
+
+// Time on a CPU of all threads of pid, from schedstat: nanoseconds, not ticks. -1 if unreadable.
+double runSeconds(pid_t pid)
+{
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* tasks = opendir(dir.c_str());
+    if (!tasks)
+        return -1;
+    unsigned long long total = 0;
+    bool any = false;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(dir + "/" + entry->d_name + "/schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) {
+            total += ns;
+            any = true;
+        }
+    }
+    closedir(tasks);
+    return any ? total / 1e9 : -1;
+}
 
 void sleepSeconds(double s)
 {
@@ -81,10 +116,12 @@ void measure(const std::vector<Program*>& programs, const std::vector<std::strin
     for (Program* p : programs) {
         p->wallBefore = benchchild::monotonicNs();
         p->cpuBefore = benchchild::cpuSeconds(p->child.pid);
+        p->runBefore = runSeconds(p->child.pid);
     }
     sleepSeconds(seconds);
     for (Program* p : programs) {
         p->cpuAfter = benchchild::cpuSeconds(p->child.pid);
+        p->runAfter = runSeconds(p->child.pid);
         p->wallAfter = benchchild::monotonicNs();
         p->hwmKb = benchchild::statusKb(p->child.pid, "VmHWM");
         p->survived = benchchild::alive(p->child);
@@ -123,6 +160,7 @@ struct Kind {
     std::vector<std::string> args;
     bool reportsUnit;
     std::vector<double> percents; // per round, -1 where it did not run through the count
+    std::vector<double> runPercents; // the same from schedstat
     std::string unit;             // the unit line of the last round
     std::vector<double> hwmMb;
 };
@@ -146,12 +184,17 @@ double medianOf(std::vector<double> values)
 }
 
 // The rounds' ratios of a program to the floor; -1 where either did not run through.
-std::vector<double> ratios(const Kind& k, const Kind& floor)
+std::vector<double> ratios(const std::vector<double>& values, const std::vector<double>& floor)
 {
     std::vector<double> out;
-    for (size_t i = 0; i < k.percents.size(); ++i)
-        out.push_back(k.percents[i] >= 0 && floor.percents[i] > 0 ? k.percents[i] / floor.percents[i] : -1);
+    for (size_t i = 0; i < values.size(); ++i)
+        out.push_back(values[i] >= 0 && floor[i] > 0 ? values[i] / floor[i] : -1);
     return out;
+}
+
+std::vector<double> ratios(const Kind& k, const Kind& floor)
+{
+    return ratios(k.percents, floor.percents);
 }
 
 void ratioLine(const char* what, const std::vector<double>& values, double goal)
@@ -211,14 +254,14 @@ int main(int argc, char** argv)
     const std::vector<std::string> windowArgs{"--stay", "--unit-stats", statsAt};
     std::vector<std::string> liveArgs = windowArgs;
     liveArgs.insert(liveArgs.end(), {"--page", "pushButtonLive"});
-    Kind floor{"two empty 10 ms timers (floor)", BENCH_FLOOR_TWOTIMERS, {"--stay"}, false, {}, {}, {}};
-    Kind emptyWindow{"empty window, no timers", BENCH_FLOOR_EMPTYWINDOW, {"--stay"}, false, {}, {}, {}};
-    Kind slowTimers{"two empty 1 s timers", BENCH_FLOOR_TWOTIMERS, {"--stay", "--interval", "1000"}, false, {}, {}, {}};
-    Kind home{"main window in process, unit, home page", BENCH_STARTUP_WINDOW, windowArgs, true, {}, {}, {}};
-    Kind live{"main window in process, unit, live page", BENCH_STARTUP_WINDOW, liveArgs, true, {}, {}, {}};
-    Kind alone{"main window in process, no unit", BENCH_STARTUP_WINDOW_NOUNIT, windowArgs, true, {}, {}, {}};
-    Kind simBinary{"nlm-k7-configurator-sim, unit, home page", K7_PROGRAM_SIM, {}, false, {}, {}, {}};
-    Kind realBinary{"nlm-k7-configurator, hidapi, no unit", K7_PROGRAM, {}, false, {}, {}, {}};
+    Kind floor{"two empty 10 ms timers (floor)", BENCH_FLOOR_TWOTIMERS, {"--stay"}, false, {}, {}, {}, {}};
+    Kind emptyWindow{"empty window, no timers", BENCH_FLOOR_EMPTYWINDOW, {"--stay"}, false, {}, {}, {}, {}};
+    Kind slowTimers{"two empty 1 s timers", BENCH_FLOOR_TWOTIMERS, {"--stay", "--interval", "1000"}, false, {}, {}, {}, {}};
+    Kind home{"main window in process, unit, home page", BENCH_STARTUP_WINDOW, windowArgs, true, {}, {}, {}, {}};
+    Kind live{"main window in process, unit, live page", BENCH_STARTUP_WINDOW, liveArgs, true, {}, {}, {}, {}};
+    Kind alone{"main window in process, no unit", BENCH_STARTUP_WINDOW_NOUNIT, windowArgs, true, {}, {}, {}, {}};
+    Kind simBinary{"nlm-k7-configurator-sim, unit, home page", K7_PROGRAM_SIM, {}, false, {}, {}, {}, {}};
+    Kind realBinary{"nlm-k7-configurator, hidapi, no unit", K7_PROGRAM, {}, false, {}, {}, {}, {}};
     const std::vector<Kind*> kinds{&floor, &emptyWindow, &slowTimers, &home, &live, &alone, &simBinary, &realBinary};
 
     std::unique_ptr<benchchild::Xvfb> xvfb;
@@ -249,6 +292,7 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < kinds.size(); ++i) {
             Program& p = *programs[i];
             kinds[i]->percents.push_back(p.percent());
+            kinds[i]->runPercents.push_back(p.runPercent());
             if (p.survived)
                 kinds[i]->hwmMb.push_back(p.hwmKb / 1024.0);
             if (!unitSummary(p).empty())
@@ -273,6 +317,9 @@ int main(int argc, char** argv)
     }
     std::printf("  (CPU time comes in ticks of %.0f ms: %.3f %% of one core over this count)\n",
                 1000.0 / double(sysconf(_SC_CLK_TCK)), 100.0 / double(sysconf(_SC_CLK_TCK)) / seconds);
+    std::printf("  %-46s %s\n", "", "run time from schedstat, % of one core: median  [lowest .. highest round]");
+    for (const Kind* k : kinds)
+        std::printf("  %-46s %s %%\n", k->name, spreadOf(k->runPercents, "%.3f").c_str());
     std::printf("  paired ratios to the floor: median  [lowest .. highest round]\n");
     ratioLine("connected, home page / floor", ratios(home, floor), 1.5);
     ratioLine("connected, live page / floor", ratios(live, floor), 1.5);
@@ -283,5 +330,11 @@ int main(int argc, char** argv)
     belowLine("empty window, no timers (for comparison)", emptyWindow.percents, 0.3);
     belowLine("two empty 1 s timers (for comparison)", slowTimers.percents, 0.3);
     ratioLine("no unit, in process / two 1 s timers", ratios(alone, slowTimers), 0);
+    std::printf("  the same from schedstat:\n");
+    belowLine("no unit, main window in process", alone.runPercents, 0.3);
+    belowLine("no unit, nlm-k7-configurator", realBinary.runPercents, 0.3);
+    belowLine("two empty 1 s timers (for comparison)", slowTimers.runPercents, 0.3);
+    ratioLine("no unit, in process / two 1 s timers", ratios(alone.runPercents, slowTimers.runPercents), 0);
+    ratioLine("no unit, nlm-k7-configurator / two 1 s timers", ratios(realBinary.runPercents, slowTimers.runPercents), 0);
     return 0;
 }

@@ -31,10 +31,21 @@ cApplication::~cApplication()
 void cApplication::setPollUsbEnabled(bool enabled)
 {
     m_pollUsbEnabled = enabled;
-    if (enabled)
+    if (enabled) {
+        m_pollTimer.setTimerType(Qt::CoarseTimer);
         m_pollTimer.start(PollIntervalMs);
-    else
+    } else {
         m_pollTimer.stop();
+    }
+}
+
+void cApplication::SetPollInterval(int ms)
+{
+    // Rescans wake on whole seconds, so the two links share one wake-up while they look for a
+    // unit; the poll of an open unit stays on the exact 10 ms. Set before the interval, which
+    // restarts a running timer.
+    m_pollTimer.setTimerType(ms >= RescanIntervalMs ? Qt::VeryCoarseTimer : Qt::CoarseTimer);
+    m_pollTimer.setInterval(ms);
 }
 
 int cApplication::QueuedPackets() const
@@ -124,7 +135,7 @@ void cApplication::UsbRescan()
     m_unopenedListing.clear();
 
     if (!serial || !*serial) {
-        m_pollTimer.setInterval(RescanIntervalMs);
+        SetPollInterval(RescanIntervalMs);
     } else {
         // The serial number points into the list, so the list lives until the open is done.
         m_device = hid_open(VendorId, ProductId, serial);
@@ -132,7 +143,7 @@ void cApplication::UsbRescan()
             if (!alreadyLogged)
                 qDebug("UsbRescan-> application device found, but it cannot be opened!");
             m_unopenedListing = listing;
-            m_pollTimer.setInterval(RescanIntervalMs);
+            SetPollInterval(RescanIntervalMs);
         } else {
             hid_set_nonblocking(m_device, 1);
             qDebug("UsbRescan-> application device connected!");
@@ -142,7 +153,7 @@ void cApplication::UsbRescan()
             }
             m_waiting = false;
             m_inFlightCmd = 0;
-            m_pollTimer.setInterval(PollIntervalMs);
+            SetPollInterval(PollIntervalMs);
             hid_free_enumeration(list);
             return;
         }

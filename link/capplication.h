@@ -39,6 +39,7 @@ public:
     void setPollUsbEnabled(bool enabled);
     bool Connected() const { return m_connected; }
     int PollInterval() const { return m_pollTimer.interval(); }
+    Qt::TimerType PollTimerType() const { return m_pollTimer.timerType(); }
 
     // Queues one message; the device is not touched here. expectReply: the queue waits after the
     // last packet for a message of the same command, otherwise only for the acknowledgement.
@@ -63,6 +64,7 @@ private slots:
 
 private:
     void UsbRescan();
+    void SetPollInterval(int ms);
     int UsbRead();
     int UsbWrite();
     void UsbDisableOnError();

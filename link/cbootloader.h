@@ -40,6 +40,7 @@ public:
     bool Connected() const { return m_connected; }
     bool UpdateRunning() const { return m_updateRunning; }
     int PollInterval() const { return m_pollTimer.interval(); }
+    Qt::TimerType PollTimerType() const { return m_pollTimer.timerType(); }
 
     // Reads and prepares the firmware file; false (nothing to send) when it cannot be flashed.
     bool OpenFile(const QString& fileName);
@@ -77,6 +78,7 @@ private slots:
 
 private:
     void UsbRescan();
+    void SetPollInterval(int ms);
     int UsbRead();
     void UsbDisableOnError();
 

@@ -438,6 +438,37 @@ private slots:
         QVERIFY(link->Connected()); // the device stays open
     }
 
+    // While searching, the timer wakes on whole seconds, so that both links share one wake-up; the
+    // 10 ms poll must not be rounded to seconds, neither when connected nor when polling restarts.
+    void searchingWakesOnWholeSeconds()
+    {
+        link->setPollUsbEnabled(true);
+        QCOMPARE(link->PollInterval(), 10);
+        QVERIFY(link->PollTimerType() != Qt::VeryCoarseTimer);
+        k7test::tick(link.get());
+        QCOMPARE(link->PollInterval(), 1000);
+        QCOMPARE(link->PollTimerType(), Qt::VeryCoarseTimer);
+
+        link->setPollUsbEnabled(false);
+        link->setPollUsbEnabled(true);
+        QCOMPARE(link->PollInterval(), 10);
+        QVERIFY(link->PollTimerType() != Qt::VeryCoarseTimer);
+        k7test::tick(link.get());
+        QCOMPARE(link->PollTimerType(), Qt::VeryCoarseTimer);
+
+        connectUnit();
+        QCOMPARE(link->PollInterval(), 10);
+        QVERIFY(link->PollTimerType() != Qt::VeryCoarseTimer);
+        sim::Bus::instance().unplug(unit.get());
+        k7test::tick(link.get());
+        QVERIFY(!link->Connected());
+        QCOMPARE(link->PollInterval(), 10);
+        QVERIFY(link->PollTimerType() != Qt::VeryCoarseTimer);
+        k7test::tick(link.get());
+        QCOMPARE(link->PollInterval(), 1000);
+        QCOMPARE(link->PollTimerType(), Qt::VeryCoarseTimer);
+    }
+
     void unitWithoutSerialNumberIsNotOpened()
     {
         unit = std::make_shared<ScriptedUnit>(L"");

@@ -820,6 +820,15 @@ void tst_Bootloader::discoveryAndRelease()
         k7test::LogCapture log;
         k7test::tick(&boot);
         QCOMPARE(boot.PollInterval(), cBootloader::RescanIntervalMs);
+        // Searching wakes on whole seconds, together with the application link; polling started
+        // again polls every 10 ms, not rounded to seconds.
+        QCOMPARE(boot.PollTimerType(), Qt::VeryCoarseTimer);
+        boot.setPollUsbEnabled(true);
+        QCOMPARE(boot.PollInterval(), cBootloader::PollIntervalMs);
+        QVERIFY(boot.PollTimerType() != Qt::VeryCoarseTimer);
+        boot.setPollUsbEnabled(false);
+        k7test::tick(&boot);
+        QCOMPARE(boot.PollTimerType(), Qt::VeryCoarseTimer);
         QVERIFY(rec.events.isEmpty());
 
         first.plugBootloader();
@@ -828,6 +837,7 @@ void tst_Bootloader::discoveryAndRelease()
         k7test::tick(&boot);
         QCOMPARE(rec.events, QStringList{"connected:true"});
         QCOMPARE(boot.PollInterval(), cBootloader::PollIntervalMs);
+        QVERIFY(boot.PollTimerType() != Qt::VeryCoarseTimer);
         QCOMPARE(log.lines().filter("Device Found - type: 16d0 0e9a").size(), 2);
         QVERIFY(log.contains("Debug:  Serial number : K7SIM0002"));
         QVERIFY(log.contains("Debug: UsbRescan-> bootloader device connected!"));
