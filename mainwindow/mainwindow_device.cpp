@@ -91,12 +91,19 @@ void MainWindow::ShowDeviceClock(const uint8_t* record)
 {
     const QTime time(TimeDateRecord::hour(record), TimeDateRecord::minute(record), TimeDateRecord::second(record));
     const QDate date(TimeDateRecord::year(record), TimeDateRecord::month(record), TimeDateRecord::day(record));
-    ui->lineEditTimeValue->setText(time.toString(QStringLiteral("hh:mm:ss")));
-    ui->lineEditDateValue->setText(date.toString(QStringLiteral("dd-MM-yyyy")));
+    // The clock is asked several times a second: a field is set only when its text changes.
+    const QString timeText = time.toString(QStringLiteral("hh:mm:ss"));
+    if (ui->lineEditTimeValue->text() != timeText)
+        ui->lineEditTimeValue->setText(timeText);
+    const QString dateText = date.toString(QStringLiteral("dd-MM-yyyy"));
+    if (ui->lineEditDateValue->text() != dateText)
+        ui->lineEditDateValue->setText(dateText);
 
+    if (ClockDeviationHandled)
+        return;
     const QDateTime unitClock = TimeDateRecord::toDateTime(record);
     const qint64 deviation = unitClock.isValid() ? unitClock.secsTo(QDateTime::currentDateTime()) : 0;
-    if ((deviation <= ClockTolerance && deviation >= -ClockTolerance) || ClockDeviationHandled)
+    if (deviation <= ClockTolerance && deviation >= -ClockTolerance)
         return;
 
     // No default button: a stray Return must not set the unit's clock.
