@@ -128,11 +128,7 @@ void cApplication::TimeOut()
 void cApplication::UsbRescan()
 {
     hid_device_info* list = hid_enumerate(VendorId, ProductId);
-    // A unit that stays listed but cannot be opened is logged once, not on every rescan.
-    const QString listing = cHidLibrary::Listing(list);
-    const bool alreadyLogged = !m_unopenedListing.isEmpty() && listing == m_unopenedListing;
-    const wchar_t* serial = alreadyLogged ? cHidLibrary::LastSerial(list) : cHidLibrary::LogDevices(list);
-    m_unopenedListing.clear();
+    const wchar_t* serial = m_listingLog.Log(list);
 
     if (!serial || !*serial) {
         SetPollInterval(RescanIntervalMs);
@@ -140,9 +136,8 @@ void cApplication::UsbRescan()
         // The serial number points into the list, so the list lives until the open is done.
         m_device = hid_open(VendorId, ProductId, serial);
         if (!m_device) {
-            if (!alreadyLogged)
+            if (m_listingLog.Unopenable())
                 qDebug("UsbRescan-> application device found, but it cannot be opened!");
-            m_unopenedListing = listing;
             SetPollInterval(RescanIntervalMs);
         } else {
             hid_set_nonblocking(m_device, 1);

@@ -4,10 +4,10 @@
 // acknowledged or answered the previous one) and joins incoming packets into messages.
 // Driven by its own poll timer in the GUI thread; nothing blocks.
 
+#include "link/chidlibrary.h"
 #include "protocol/usbpacket.h"
 
 #include <QObject>
-#include <QString>
 #include <QTimer>
 #include <cstdint>
 
@@ -94,8 +94,7 @@ private:
     int m_rxCount = 0;
     int m_rxNumber = 0;
 
-    // The listing of the last rescan whose unit could not be opened: logged once while it stays.
-    QString m_unopenedListing;
+    cHidListingLog m_listingLog;
 
     static int s_tickCounter;
 };

@@ -3,6 +3,7 @@
 // versions, erase, write, checksum, start of the new application. Driven by its own poll timer in
 // the GUI thread; one reply is acted on per tick, by its command code.
 
+#include "link/chidlibrary.h"
 #include "link/cintelhex.h"
 #include "link/firmwareimage.h"
 
@@ -123,6 +124,5 @@ private:
     // Time spent waiting for the bootloader to appear, in the poll intervals that passed.
     int m_restartWaitMs = 0;
 
-    // The listing of the last rescan whose unit could not be opened: logged once while it stays.
-    QString m_unopenedListing;
+    cHidListingLog m_listingLog;
 };

@@ -12,6 +12,26 @@ QString wideText(const wchar_t* text)
     return text ? QString::fromWCharArray(text) : QString();
 }
 
+const wchar_t* lastSerial(const hid_device_info* list)
+{
+    const wchar_t* serial = nullptr;
+    for (const hid_device_info* entry = list; entry; entry = entry->next)
+        serial = entry->serial_number;
+    return serial;
+}
+
+// What the five lines of every device would log, as one text: equal texts, equal listings.
+QString listingOf(const hid_device_info* list)
+{
+    QString text;
+    for (const hid_device_info* entry = list; entry; entry = entry->next) {
+        text += QString::number(entry->vendor_id) + ' ' + QString::number(entry->product_id) + '\n'
+                + QString::fromUtf8(entry->path ? entry->path : "") + '\n' + wideText(entry->serial_number) + '\n'
+                + wideText(entry->manufacturer_string) + '\n' + wideText(entry->product_string) + '\n';
+    }
+    return text;
+}
+
 } // namespace
 
 int cHidLibrary::s_users = 0;
@@ -41,21 +61,16 @@ const wchar_t* cHidLibrary::LogDevices(const hid_device_info* list)
     return serial;
 }
 
-const wchar_t* cHidLibrary::LastSerial(const hid_device_info* list)
+const wchar_t* cHidListingLog::Log(const hid_device_info* list)
 {
-    const wchar_t* serial = nullptr;
-    for (const hid_device_info* entry = list; entry; entry = entry->next)
-        serial = entry->serial_number;
-    return serial;
+    m_listing = listingOf(list);
+    m_repeated = !m_unopenable.isEmpty() && m_listing == m_unopenable;
+    m_unopenable.clear();
+    return m_repeated ? lastSerial(list) : cHidLibrary::LogDevices(list);
 }
 
-QString cHidLibrary::Listing(const hid_device_info* list)
+bool cHidListingLog::Unopenable()
 {
-    QString text;
-    for (const hid_device_info* entry = list; entry; entry = entry->next) {
-        text += QString::number(entry->vendor_id) + ' ' + QString::number(entry->product_id) + '\n'
-                + QString::fromUtf8(entry->path ? entry->path : "") + '\n' + wideText(entry->serial_number) + '\n'
-                + wideText(entry->manufacturer_string) + '\n' + wideText(entry->product_string) + '\n';
-    }
-    return text;
+    m_unopenable = m_listing;
+    return !m_repeated;
 }

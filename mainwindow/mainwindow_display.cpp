@@ -70,15 +70,15 @@ void setStyleSheetIfNew(QWidget* widget, const QString& style)
         widget->setStyleSheet(style);
 }
 
-// QLCDNumber repaints on every display(), also of the digits it already shows. What this file
-// last gave it is kept beside it, and trusted only while the LCD still holds that value.
+// QLCDNumber repaints on every display(), also of the digits it already shows. Every display() of
+// the live LCDs goes through here, so what was last shown is kept beside each one; the key tells a
+// number from a text that reads the same.
 const char* const ShownDigits = "k7ShownDigits";
 
-// key tells a number from a text that reads the same; value is what QLCDNumber::value() gives then.
 template <typename Shown>
-void showDigits(QLCDNumber* lcd, const Shown& shown, const QString& key, double value)
+void showDigits(QLCDNumber* lcd, const Shown& shown, const QString& key)
 {
-    if (lcd->property(ShownDigits).toString() == key && lcd->value() == value)
+    if (lcd->property(ShownDigits).toString() == key)
         return;
     lcd->display(shown);
     lcd->setProperty(ShownDigits, key);
@@ -86,14 +86,12 @@ void showDigits(QLCDNumber* lcd, const Shown& shown, const QString& key, double 
 
 void showNumber(QLCDNumber* lcd, int number)
 {
-    showDigits(lcd, number, QLatin1String("n") + QString::number(number), number);
+    showDigits(lcd, number, QLatin1String("n") + QString::number(number));
 }
 
 void showText(QLCDNumber* lcd, const QString& text)
 {
-    bool numeric = false;
-    const double value = text.toDouble(&numeric);
-    showDigits(lcd, text, QLatin1String("t") + text, numeric ? value : 0);
+    showDigits(lcd, text, QLatin1String("t") + text);
 }
 
 } // namespace

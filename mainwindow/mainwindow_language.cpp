@@ -2,9 +2,9 @@
 // users who never see the list (it is shown only with "-debug").
 #include "mainwindow/mainwindow.h"
 
-#include "mainwindow/filecheck.h"
 #include "link/capplication.h"
 #include "link/cbootloader.h"
+#include "mainwindow/filecheck.h"
 #include "mainwindow/mainwindow_widgets.h"
 #include "protocol/records.h"
 #include "widgets/uicontrols.h"

@@ -3,6 +3,7 @@
 // the user has finished with the control, i.e. a mouse button is released over it or it loses the
 // keyboard focus. The filters never consume the event, so the widget still handles it afterwards.
 
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
@@ -53,6 +54,20 @@ public:
         if (held_ && value_ != value)
             held_ = false;
     }
+    // Whether the event commits: Return or Enter, once the typed text has become the value, or a
+    // release or focus loss. current() reads the value after that.
+    template <typename Current>
+    bool commits(const QObject* watched, const QEvent* event, QAbstractSpinBox* box, const QWidget* lineEdit,
+                 Current current)
+    {
+        if (confirmsEditOn(watched, event, box, lineEdit)) {
+            box->interpretText();
+            return confirm(current());
+        }
+        return endsEditOn(watched, event, box, lineEdit) && end(event, current());
+    }
+
+private:
     // On Return or Enter: true if value is to be committed.
     bool confirm(const Value& value)
     {
@@ -70,7 +85,6 @@ public:
         return !again;
     }
 
-private:
     bool held_ = false;
     Value value_{};
 };

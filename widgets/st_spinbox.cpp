@@ -23,13 +23,8 @@ void st_spinbox::setMaxLimit(int max)
 
 bool st_spinbox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CommitFilter::confirmsEditOn(watched, event, this, lineEdit())) {
-        interpretText(); // the typed text becomes the value before it is committed
-        if (m_confirmed.confirm(m_value))
-            emit MouseUpEvent(m_value);
-    } else if (CommitFilter::endsEditOn(watched, event, this, lineEdit()) && m_confirmed.end(event, m_value)) {
+    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_value; }))
         emit MouseUpEvent(m_value);
-    }
     return false;
 }
 

@@ -20,13 +20,8 @@ TimeSlotSpinBox::TimeSlotSpinBox(QWidget* parent)
 
 bool TimeSlotSpinBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CommitFilter::confirmsEditOn(watched, event, this, lineEdit())) {
-        interpretText(); // the typed text becomes the value before it is committed
-        if (m_confirmed.confirm(m_correction))
-            emit MouseUpEvent(m_correction, m_day, m_displayNr);
-    } else if (CommitFilter::endsEditOn(watched, event, this, lineEdit()) && m_confirmed.end(event, m_correction)) {
+    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_correction; }))
         emit MouseUpEvent(m_correction, m_day, m_displayNr);
-    }
     return false;
 }
 

@@ -54,13 +54,8 @@ void TimeSlotTimeEdit::setMinTimeStamp(uint32_t word)
 
 bool TimeSlotTimeEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CommitFilter::confirmsEditOn(watched, event, this, lineEdit())) {
-        interpretText(); // the typed text becomes the time before it is committed
-        if (m_confirmed.confirm(m_timeStamp))
-            emit MouseUpEvent(m_timeStamp, m_day);
-    } else if (CommitFilter::endsEditOn(watched, event, this, lineEdit()) && m_confirmed.end(event, m_timeStamp)) {
+    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_timeStamp; }))
         emit MouseUpEvent(m_timeStamp, m_day);
-    }
     return false;
 }
 
