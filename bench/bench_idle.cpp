@@ -331,6 +331,9 @@ int main(int argc, char** argv)
     belowLine("two empty 1 s timers (for comparison)", slowTimers.percents, 0.3);
     ratioLine("no unit, in process / two 1 s timers", ratios(alone, slowTimers), 0);
     std::printf("  the same from schedstat:\n");
+    ratioLine("connected, home page / floor", ratios(home.runPercents, floor.runPercents), 1.5);
+    ratioLine("connected, live page / floor", ratios(live.runPercents, floor.runPercents), 1.5);
+    ratioLine("nlm-k7-configurator-sim / floor", ratios(simBinary.runPercents, floor.runPercents), 0);
     belowLine("no unit, main window in process", alone.runPercents, 0.3);
     belowLine("no unit, nlm-k7-configurator", realBinary.runPercents, 0.3);
     belowLine("two empty 1 s timers (for comparison)", slowTimers.runPercents, 0.3);

@@ -7,7 +7,9 @@
 #include "protocol/records.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QEvent>
+#include <QHash>
 #include <QLocale>
 #include <QMainWindow>
 #include <QString>
@@ -26,6 +28,7 @@ class clsEqSlider;
 class clsEqLabel;
 class QPrinter;
 class QCloseEvent;
+class QLCDNumber;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -177,6 +180,8 @@ private:
     void ShowUnitError(uint8_t code);
     void BlankLiveDisplay();
     void DarkenLiveDisplays(bool lamps);
+    void ShowLcdNumber(QLCDNumber* lcd, int number);
+    void ShowLcdText(QLCDNumber* lcd, const QString& text);
     void SyncTick();
     void AskParamsAgainIfLost();
     void WriteBackBeforeClose();
@@ -226,6 +231,23 @@ private:
     QTranslator Translator;
     QLocale Locale;
     bool ClockDeviationHandled = false;
+    // The clock record last shown and what was worked out from it: the unit is asked several
+    // times a second and its record changes once a second.
+    struct ShownClock {
+        uint8_t record[TimeDateRecordSize] = {};
+        bool known = false;
+        QString timeText;
+        QString dateText;
+        QDateTime unitUtc; // not valid if the record's date or time is not
+    };
+    ShownClock LastClock;
+    // What each live LCD was last given: display() repaints also the digits it already shows.
+    struct ShownDigits {
+        bool isText = false;
+        int number = 0;
+        QString text;
+    };
+    QHash<const QLCDNumber*, ShownDigits> LcdShown;
     QString IniPath;
 
     // Periodic work: never reset, so a reconnection carries on where the counts stopped.

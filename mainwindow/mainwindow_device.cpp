@@ -89,20 +89,27 @@ void MainWindow::on_pushButtonRtc_clicked()
 
 void MainWindow::ShowDeviceClock(const uint8_t* record)
 {
-    const QTime time(TimeDateRecord::hour(record), TimeDateRecord::minute(record), TimeDateRecord::second(record));
-    const QDate date(TimeDateRecord::year(record), TimeDateRecord::month(record), TimeDateRecord::day(record));
-    // The clock is asked several times a second: a field is set only when its text changes.
-    const QString timeText = time.toString(QStringLiteral("hh:mm:ss"));
-    if (ui->lineEditTimeValue->text() != timeText)
-        ui->lineEditTimeValue->setText(timeText);
-    const QString dateText = date.toString(QStringLiteral("dd-MM-yyyy"));
-    if (ui->lineEditDateValue->text() != dateText)
-        ui->lineEditDateValue->setText(dateText);
+    // The texts and the instant are worked out again only when the record's bytes change.
+    if (!LastClock.known || std::memcmp(LastClock.record, record, TimeDateRecordSize) != 0) {
+        std::memcpy(LastClock.record, record, TimeDateRecordSize);
+        LastClock.known = true;
+        const QTime time(TimeDateRecord::hour(record), TimeDateRecord::minute(record), TimeDateRecord::second(record));
+        const QDate date(TimeDateRecord::year(record), TimeDateRecord::month(record), TimeDateRecord::day(record));
+        LastClock.timeText = time.toString(QStringLiteral("hh:mm:ss"));
+        LastClock.dateText = date.toString(QStringLiteral("dd-MM-yyyy"));
+        LastClock.unitUtc = TimeDateRecord::toDateTime(record).toUTC();
+    }
+    // A field is set only when its text changes.
+    if (ui->lineEditTimeValue->text() != LastClock.timeText)
+        ui->lineEditTimeValue->setText(LastClock.timeText);
+    if (ui->lineEditDateValue->text() != LastClock.dateText)
+        ui->lineEditDateValue->setText(LastClock.dateText);
 
     if (ClockDeviationHandled)
         return;
-    const QDateTime unitClock = TimeDateRecord::toDateTime(record);
-    const qint64 deviation = unitClock.isValid() ? unitClock.secsTo(QDateTime::currentDateTime()) : 0;
+    // Both in UTC: the same instants as in local time, without converting them on every reply.
+    const qint64 deviation =
+        LastClock.unitUtc.isValid() ? LastClock.unitUtc.secsTo(QDateTime::currentDateTimeUtc()) : 0;
     if (deviation <= ClockTolerance && deviation >= -ClockTolerance)
         return;
 

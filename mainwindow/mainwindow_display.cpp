@@ -70,30 +70,6 @@ void setStyleSheetIfNew(QWidget* widget, const QString& style)
         widget->setStyleSheet(style);
 }
 
-// QLCDNumber repaints on every display(), also of the digits it already shows. Every display() of
-// the live LCDs goes through here, so what was last shown is kept beside each one; the key tells a
-// number from a text that reads the same.
-const char* const ShownDigits = "k7ShownDigits";
-
-template <typename Shown>
-void showDigits(QLCDNumber* lcd, const Shown& shown, const QString& key)
-{
-    if (lcd->property(ShownDigits).toString() == key)
-        return;
-    lcd->display(shown);
-    lcd->setProperty(ShownDigits, key);
-}
-
-void showNumber(QLCDNumber* lcd, int number)
-{
-    showDigits(lcd, number, QLatin1String("n") + QString::number(number));
-}
-
-void showText(QLCDNumber* lcd, const QString& text)
-{
-    showDigits(lcd, text, QLatin1String("t") + text);
-}
-
 } // namespace
 
 void MainWindow::USbConnectionChange(bool IsConnected)
@@ -120,6 +96,25 @@ void MainWindow::USbConnectionChange(bool IsConnected)
     ui->labelConnectState->setEnabled(false);
     ControlsSetDisabled(true);
     ClockDeviationHandled = false;
+}
+
+// Every display() of the live LCDs goes through these two.
+void MainWindow::ShowLcdNumber(QLCDNumber* lcd, int number)
+{
+    const auto shown = LcdShown.constFind(lcd);
+    if (shown != LcdShown.constEnd() && !shown->isText && shown->number == number)
+        return;
+    lcd->display(number);
+    LcdShown.insert(lcd, {false, number, QString()});
+}
+
+void MainWindow::ShowLcdText(QLCDNumber* lcd, const QString& text)
+{
+    const auto shown = LcdShown.constFind(lcd);
+    if (shown != LcdShown.constEnd() && shown->isText && shown->text == text)
+        return;
+    lcd->display(text);
+    LcdShown.insert(lcd, {true, 0, text});
 }
 
 void MainWindow::SetConnectionText(bool connected)
@@ -158,10 +153,10 @@ void MainWindow::ControlsSetDisabled(bool IsDisabled)
 void MainWindow::BlankLiveDisplay()
 {
     if (Bootloader->Connected()) {
-        showText(ui->lcdNumberTopDisplay, QStringLiteral("E3"));
+        ShowLcdText(ui->lcdNumberTopDisplay, QStringLiteral("E3"));
         setStyleSheetIfNew(ui->lcdNumberTopDisplay, RedDigits);
     } else {
-        showNumber(ui->lcdNumberTopDisplay, 0);
+        ShowLcdNumber(ui->lcdNumberTopDisplay, 0);
         setStyleSheetIfNew(ui->lcdNumberTopDisplay, DarkDigits);
     }
     DarkenLiveDisplays(false);
@@ -170,7 +165,7 @@ void MainWindow::BlankLiveDisplay()
 void MainWindow::ShowUnitError(uint8_t code)
 {
     ui->groupBoxDeleteSamples->setVisible(code == 2 || ServiceMode || CalMode);
-    showText(ui->lcdNumberTopDisplay, QStringLiteral("E%1").arg(code));
+    ShowLcdText(ui->lcdNumberTopDisplay, QStringLiteral("E%1").arg(code));
     setStyleSheetIfNew(ui->lcdNumberTopDisplay, RedDigits);
     DarkenLiveDisplays(true);
 }
@@ -181,12 +176,12 @@ void MainWindow::DarkenLiveDisplays(bool lamps)
     for (int d = 0; d < LiveData::Displays; ++d) {
         const LiveDisplayWidgets w = liveDisplay(ui, d);
         if (d > 0) {
-            showNumber(w.level, 0);
+            ShowLcdNumber(w.level, 0);
             setStyleSheetIfNew(w.level, DarkDigits);
         }
         setStyleSheetIfNew(w.weighting, DarkDigits);
         w.weighting->setText(QStringLiteral("dB"));
-        showNumber(w.leq, 0);
+        ShowLcdNumber(w.leq, 0);
         setStyleSheetIfNew(w.leq, DarkDigits);
         setStyleSheetIfNew(w.leqCaption, DarkDigits);
         if (lamps) {
@@ -209,7 +204,7 @@ void MainWindow::ShowLiveValues()
     ui->groupBoxDeleteSamples->setVisible(ServiceMode || CalMode);
     for (int d = 0; d < LiveData::Displays; ++d) {
         const LiveDisplayWidgets w = liveDisplay(ui, d);
-        showNumber(w.level, int(LiveData::level(live, d)));
+        ShowLcdNumber(w.level, int(LiveData::level(live, d)));
         setStyleSheetIfNew(w.level, digitsStyle(LiveData::levelState(live, d), d));
         w.weighting->setText(weightingText(LiveData::weighting(live, d)));
         setStyleSheetIfNew(w.weighting, GoldLabel);
@@ -220,7 +215,7 @@ void MainWindow::ShowLiveValues()
         setStyleSheetIfNew(w.secondsLamp, leqState == ResponseMode::LeqSeconds ? GoldLabel : GreyLabel);
         setStyleSheetIfNew(w.minutesLamp, leqState == ResponseMode::LeqMinutes ? GoldLabel : GreyLabel);
         setStyleSheetIfNew(w.leq, leqShown ? LeqOn : LeqOff);
-        showNumber(w.leq, leqShown ? int(LiveData::leq(live, d)) : 0);
+        ShowLcdNumber(w.leq, leqShown ? int(LiveData::leq(live, d)) : 0);
         const DisplaySettingsWidgets settings = displaySettings(ui, d);
         settings.leqSpinBox->setEnabled(leqShown);
         settings.leqSlider->setEnabled(leqShown);

@@ -75,9 +75,15 @@ AppUnit::AppUnit(std::wstring usbSerial)
     FirmwareInfo::setVersion(bootVersion_.data(), FirmwareInfo::packVersion(1, 2));
 }
 
+// Asked for every clock request, several times a second: converted to local time once a second.
 QDateTime AppUnit::clock() const
 {
-    return QDateTime::currentDateTime().addSecs(clockOffset_);
+    const qint64 seconds = QDateTime::currentSecsSinceEpoch() + clockOffset_;
+    if (seconds != clockShownSeconds_ || !clockShown_.isValid()) {
+        clockShownSeconds_ = seconds;
+        clockShown_ = QDateTime::fromSecsSinceEpoch(seconds);
+    }
+    return clockShown_;
 }
 
 void AppUnit::setClock(const QDateTime& local)

@@ -149,6 +149,8 @@ private:
     VersionRecord appVersion_{};
     VersionRecord bootVersion_{};
     qint64 clockOffset_ = 0;
+    mutable qint64 clockShownSeconds_ = 0;
+    mutable QDateTime clockShown_;
 
     bool liveMode_ = false;
     int liveIntervalMs_ = 0;
