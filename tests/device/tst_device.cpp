@@ -150,6 +150,7 @@ private slots:
     void clockQuestion_data();
     void clockQuestion();
     void clockQuestionOncePerConnection();
+    void clockQuestionWhenTheUnitsClockStandsStill();
     void clockDisplay_data();
     void clockDisplay();
     void setClockSendsTheComputersTime();
@@ -257,6 +258,33 @@ void tst_Device::clockQuestionOncePerConnection()
     sendClock(bench, -30);
     QCOMPARE(boxes.count(), 2);
     QCOMPARE(countOf(bench.unit(), CmdSetTimeDate), 1);
+}
+
+// A unit whose clock stands still sends the same record on every reply: each reply is set against
+// the computer's time of that reply, so the question comes once the record is 11 s behind.
+void tst_Device::clockQuestionWhenTheUnitsClockStandsStill()
+{
+    for (int attempt = 0;; ++attempt) {
+        QVERIFY(attempt < 5);
+        Bench bench;
+        bench.connectUnit();
+        k7test::BoxAnswerer boxes;
+        boxes.answerNextWith(QMessageBox::Cancel);
+        const QDateTime before = QDateTime::currentDateTime();
+        const Bytes record = clockRecord(before.addMSecs(-before.time().msec()).addSecs(-10));
+        bench.unit().sendMessage(CmdGetTimeDate, record);
+        bench.drain();
+        if (QDateTime::currentSecsSinceEpoch() != before.toSecsSinceEpoch())
+            continue; // the computer's second turned meanwhile: 11 s behind already
+        QCOMPARE(boxes.count(), 0);
+
+        while (QDateTime::currentSecsSinceEpoch() == before.toSecsSinceEpoch())
+            QTest::qWait(20);
+        bench.unit().sendMessage(CmdGetTimeDate, record);
+        bench.drain();
+        QCOMPARE(boxes.count(), 1);
+        return;
+    }
 }
 
 void tst_Device::clockDisplay_data()
