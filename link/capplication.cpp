@@ -1,6 +1,7 @@
 #include "link/capplication.h"
 
 #include "link/chidlibrary.h"
+#include "link/polltimer.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -32,20 +33,11 @@ void cApplication::setPollUsbEnabled(bool enabled)
 {
     m_pollUsbEnabled = enabled;
     if (enabled) {
-        m_pollTimer.setTimerType(Qt::CoarseTimer);
-        m_pollTimer.start(PollIntervalMs);
+        PollTimer::poll(m_pollTimer, PollIntervalMs);
+        m_pollTimer.start();
     } else {
         m_pollTimer.stop();
     }
-}
-
-void cApplication::SetPollInterval(int ms)
-{
-    // Rescans wake on whole seconds, so the two links share one wake-up while they look for a
-    // unit; the poll of an open unit stays on the exact 10 ms. Set before the interval, which
-    // restarts a running timer.
-    m_pollTimer.setTimerType(ms >= RescanIntervalMs ? Qt::VeryCoarseTimer : Qt::CoarseTimer);
-    m_pollTimer.setInterval(ms);
 }
 
 int cApplication::QueuedPackets() const
@@ -131,14 +123,14 @@ void cApplication::UsbRescan()
     const wchar_t* serial = m_listingLog.Log(list);
 
     if (!serial || !*serial) {
-        SetPollInterval(RescanIntervalMs);
+        PollTimer::rescan(m_pollTimer, RescanIntervalMs);
     } else {
         // The serial number points into the list, so the list lives until the open is done.
         m_device = hid_open(VendorId, ProductId, serial);
         if (!m_device) {
-            if (m_listingLog.Unopenable())
+            if (m_listingLog.Unopenable(list))
                 qDebug("UsbRescan-> application device found, but it cannot be opened!");
-            SetPollInterval(RescanIntervalMs);
+            PollTimer::rescan(m_pollTimer, RescanIntervalMs);
         } else {
             hid_set_nonblocking(m_device, 1);
             qDebug("UsbRescan-> application device connected!");
@@ -148,7 +140,7 @@ void cApplication::UsbRescan()
             }
             m_waiting = false;
             m_inFlightCmd = 0;
-            SetPollInterval(PollIntervalMs);
+            PollTimer::poll(m_pollTimer, PollIntervalMs);
             hid_free_enumeration(list);
             return;
         }

@@ -64,7 +64,6 @@ private slots:
 
 private:
     void UsbRescan();
-    void SetPollInterval(int ms);
     int UsbRead();
     int UsbWrite();
     void UsbDisableOnError();

@@ -2,6 +2,7 @@
 
 #include "link/chidlibrary.h"
 #include "link/firmwareimage.h"
+#include "link/polltimer.h"
 #include "protocol/bootloadercommands.h"
 #include "protocol/bytes.h"
 #include "protocol/records.h"
@@ -72,20 +73,11 @@ void cBootloader::setPollUsbEnabled(bool enabled)
 {
     m_pollUsbEnabled = enabled;
     if (enabled) {
-        m_pollTimer.setTimerType(Qt::CoarseTimer);
-        m_pollTimer.start(PollIntervalMs);
+        PollTimer::poll(m_pollTimer, PollIntervalMs);
+        m_pollTimer.start();
     } else {
         m_pollTimer.stop();
     }
-}
-
-void cBootloader::SetPollInterval(int ms)
-{
-    // Rescans wake on whole seconds, so the two links share one wake-up while they look for a
-    // unit; the poll of an open unit stays on the exact 10 ms. Set before the interval, which
-    // restarts a running timer.
-    m_pollTimer.setTimerType(ms >= RescanIntervalMs ? Qt::VeryCoarseTimer : Qt::CoarseTimer);
-    m_pollTimer.setInterval(ms);
 }
 
 bool cBootloader::OpenFile(const QString& fileName)
@@ -150,14 +142,14 @@ void cBootloader::UsbRescan()
     const wchar_t* serial = m_listingLog.Log(list);
 
     if (!serial || !*serial) {
-        SetPollInterval(RescanIntervalMs);
+        PollTimer::rescan(m_pollTimer, RescanIntervalMs);
     } else {
         // The serial number points into the list, so the list lives until the open is done.
         m_device = hid_open(VendorId, ProductId, serial);
         if (!m_device) {
-            if (m_listingLog.Unopenable())
+            if (m_listingLog.Unopenable(list))
                 qDebug("UsbRescan-> bootloader device found, but it cannot be opened!");
-            SetPollInterval(RescanIntervalMs);
+            PollTimer::rescan(m_pollTimer, RescanIntervalMs);
         } else {
             hid_set_nonblocking(m_device, 1);
             qDebug("UsbRescan-> bootloader device connected!");
@@ -165,7 +157,7 @@ void cBootloader::UsbRescan()
                 m_connected = true;
                 emit IsConnected(true);
             }
-            SetPollInterval(PollIntervalMs);
+            PollTimer::poll(m_pollTimer, PollIntervalMs);
             hid_free_enumeration(list);
             return;
         }

@@ -79,7 +79,6 @@ private slots:
 
 private:
     void UsbRescan();
-    void SetPollInterval(int ms);
     int UsbRead();
     void UsbDisableOnError();
 

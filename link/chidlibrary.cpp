@@ -63,14 +63,13 @@ const wchar_t* cHidLibrary::LogDevices(const hid_device_info* list)
 
 const wchar_t* cHidListingLog::Log(const hid_device_info* list)
 {
-    m_listing = listingOf(list);
-    m_repeated = !m_unopenable.isEmpty() && m_listing == m_unopenable;
+    m_repeated = !m_unopenable.isEmpty() && listingOf(list) == m_unopenable;
     m_unopenable.clear();
     return m_repeated ? lastSerial(list) : cHidLibrary::LogDevices(list);
 }
 
-bool cHidListingLog::Unopenable()
+bool cHidListingLog::Unopenable(const hid_device_info* list)
 {
-    m_unopenable = m_listing;
+    m_unopenable = listingOf(list);
     return !m_repeated;
 }

@@ -28,11 +28,11 @@ public:
     // Logs the enumeration unless it is the one last found unopenable, and returns the serial
     // number of its last device as LogDevices does.
     const wchar_t* Log(const hid_device_info* list);
-    // The unit of the last logged enumeration could not be opened; true the first time for it.
-    bool Unopenable();
+    // The unit of list, the enumeration just given to Log, could not be opened; true the first
+    // time for this listing.
+    bool Unopenable(const hid_device_info* list);
 
 private:
-    QString m_listing;   // what the last enumeration would log
-    QString m_unopenable; // the listing last found unopenable
-    bool m_repeated = false;
+    QString m_unopenable; // what the listing last found unopenable logged
+    bool m_repeated = false; // the last enumeration was that listing again
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -152,6 +153,13 @@ void cIntelHex::Refuse(Error error, uint32_t lineNumber, uint32_t address)
     m_lastErrorAddress = address;
 }
 
+void cIntelHex::RefuseTooLarge(qint64 fileSize)
+{
+    qDebug("IntelHex-> file of %lld bytes is larger than a firmware file can be (%lld)",
+           static_cast<long long>(fileSize), static_cast<long long>(MaxFileSize));
+    Refuse(Error::FileTooLarge);
+}
+
 bool cIntelHex::OpenHexFile(const QString& fileName, uint32_t pageSize)
 {
     Clear();
@@ -170,9 +178,7 @@ bool cIntelHex::OpenHexFile(const QString& fileName, uint32_t pageSize)
     int fd = -1;
     if (!path.isEmpty() && ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
         if (info.st_size > MaxFileSize) {
-            qDebug("IntelHex-> file of %lld bytes is larger than a firmware file can be (%lld)",
-                   static_cast<long long>(info.st_size), static_cast<long long>(MaxFileSize));
-            Refuse(Error::FileTooLarge);
+            RefuseTooLarge(info.st_size);
             return false;
         }
         fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -261,9 +267,7 @@ bool cIntelHex::ReadFile(int fd, PageStore& store)
         total += n;
         if (total > MaxFileSize) {
             // It has grown since it was measured.
-            qDebug("IntelHex-> file of %lld bytes is larger than a firmware file can be (%lld)",
-                   static_cast<long long>(total), static_cast<long long>(MaxFileSize));
-            Refuse(Error::FileTooLarge);
+            RefuseTooLarge(total);
             return false;
         }
     }
@@ -430,28 +434,25 @@ void cIntelHex::BuildSegments(PageStore& store)
 
     // By address: runs of adjacent pages are segments, as an address-ordered file makes them.
     std::vector<uint32_t> order(pages.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    const auto byPage = [&](uint32_t a, uint32_t b) { return pages[a] < pages[b]; };
-    if (!std::is_sorted(order.begin(), order.end(), byPage))
-        std::sort(order.begin(), order.end(), byPage);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return pages[a] < pages[b]; });
 
     for (size_t i = 0; i < order.size();) {
         size_t j = i;
-        while (j + 1 < order.size() && store.pageOf[order[j + 1]] == store.pageOf[order[j]] + 1)
+        while (j + 1 < order.size() && pages[order[j + 1]] == pages[order[j]] + 1)
             ++j;
         const bool first = i == 0;
         const bool last = j + 1 == order.size();
         // The first segment starts at its first byte; every later one at its page start. A segment
         // followed by another ends at its page end; the last one is filled up to whole pages.
-        const uint64_t start = first ? store.lowest : uint64_t(store.pageOf[order[i]]) << store.shift;
+        const uint64_t start = first ? store.lowest : uint64_t(pages[order[i]]) << store.shift;
         const uint64_t end = last ? start + (store.highestEnd - start + P - 1) / P * P
-                                  : (uint64_t(store.pageOf[order[j]]) + 1) << store.shift;
+                                  : (uint64_t(pages[order[j]]) + 1) << store.shift;
         HexSegment segment;
         segment.startAddress = uint32_t(start);
         segment.bytes.reserve(size_t(end - start));
         for (size_t k = i; k <= j; ++k) {
-            const uint64_t pageStart = uint64_t(store.pageOf[order[k]]) << store.shift;
+            const uint64_t pageStart = uint64_t(pages[order[k]]) << store.shift;
             const uint64_t from = std::max(pageStart, start);
             const uint64_t to = std::min(pageStart + P, end);
             const uint8_t* source = store.bytes.data() + size_t(order[k]) * P + size_t(from - pageStart);

@@ -62,6 +62,7 @@ private:
     bool Place(uint32_t address, const uint8_t* data, uint32_t count, uint32_t lineNumber, PageStore& store);
     void BuildSegments(PageStore& store);
     void Refuse(Error error, uint32_t lineNumber = 0, uint32_t address = 0);
+    void RefuseTooLarge(qint64 fileSize);
     bool Span(uint32_t address, uint32_t width, size_t& offset) const;
 
     std::vector<HexSegment> m_segments;

@@ -180,9 +180,12 @@ private:
     void ShowUnitError(uint8_t code);
     void BlankLiveDisplay();
     void DarkenLiveDisplays(bool lamps);
-    void ShowLcdNumber(QLCDNumber* lcd, int number);
-    void ShowLcdText(QLCDNumber* lcd, const QString& text);
+    struct ShownDigits;
+    void ShowLcd(QLCDNumber* lcd, const ShownDigits& digits);
+    QString LeqTimeUnit(int display) const;
     void SyncTick();
+    bool ParamsDiffer() const;
+    bool InfoDiffers() const;
     void AskParamsAgainIfLost();
     void WriteBackBeforeClose();
 
@@ -243,6 +246,12 @@ private:
     ShownClock LastClock;
     // What each live LCD was last given: display() repaints also the digits it already shows.
     struct ShownDigits {
+        ShownDigits(int n) : number(n) {}
+        ShownDigits(const QString& t) : isText(true), text(t) {}
+        bool operator==(const ShownDigits& o) const
+        {
+            return isText == o.isText && number == o.number && text == o.text;
+        }
         bool isText = false;
         int number = 0;
         QString text;

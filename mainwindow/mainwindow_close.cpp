@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QMetaObject>
 #include <QThread>
-#include <cstring>
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -21,11 +20,9 @@ void MainWindow::WriteBackBeforeClose()
 {
     if (!Application || !Application->Connected())
         return;
-    auto paramsDiffer = [this] { return std::memcmp(K7paramWork, K7paramShadow, K7paramSize) != 0; };
-    auto infoDiffers = [this] { return std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0; };
     // A write the write-back step has already queued counts as a change until the unit has it.
-    const bool paramsChanged = paramsDiffer() || (!ParamsReceived && Application->IsOutstanding(CmdSetParameters));
-    const bool infoChanged = (InfoReceived && infoDiffers()) || Application->IsOutstanding(CmdSetInforMation);
+    const bool paramsChanged = ParamsDiffer() || (!ParamsReceived && Application->IsOutstanding(CmdSetParameters));
+    const bool infoChanged = (InfoReceived && InfoDiffers()) || Application->IsOutstanding(CmdSetInforMation);
     if (!paramsChanged && !infoChanged)
         return;
 
@@ -38,8 +35,8 @@ void MainWindow::WriteBackBeforeClose()
                 infoAnswered = true;
         });
     auto sent = [&] {
-        return (!paramsChanged || (ParamsReceived && !paramsDiffer()))
-               && (!infoChanged || (infoAnswered && !infoDiffers()));
+        return (!paramsChanged || (ParamsReceived && !ParamsDiffer()))
+               && (!infoChanged || (infoAnswered && !InfoDiffers()));
     };
     // No clock requests meanwhile: they would only queue up, and a clock question must not open now.
     disconnect(Application.get(), &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
@@ -48,7 +45,7 @@ void MainWindow::WriteBackBeforeClose()
     for (int tick = 0; tick < ticks && Application->Connected() && !sent(); ++tick) {
         // The write-back step, whenever it has a record to send; a write it could not queue is
         // tried again on the next tick.
-        if ((ParamsReceived && paramsDiffer()) || (InfoReceived && infoDiffers()))
+        if ((ParamsReceived && ParamsDiffer()) || (InfoReceived && InfoDiffers()))
             SyncTick();
         QMetaObject::invokeMethod(Application.get(), "TimeOut", Qt::DirectConnection);
         if (sent())

@@ -98,23 +98,23 @@ void MainWindow::USbConnectionChange(bool IsConnected)
     ClockDeviationHandled = false;
 }
 
-// Every display() of the live LCDs goes through these two.
-void MainWindow::ShowLcdNumber(QLCDNumber* lcd, int number)
+// Every display() of the live LCDs goes through here.
+void MainWindow::ShowLcd(QLCDNumber* lcd, const ShownDigits& digits)
 {
     const auto shown = LcdShown.constFind(lcd);
-    if (shown != LcdShown.constEnd() && !shown->isText && shown->number == number)
+    if (shown != LcdShown.constEnd() && *shown == digits)
         return;
-    lcd->display(number);
-    LcdShown.insert(lcd, {false, number, QString()});
+    if (digits.isText)
+        lcd->display(digits.text);
+    else
+        lcd->display(digits.number);
+    LcdShown.insert(lcd, digits);
 }
 
-void MainWindow::ShowLcdText(QLCDNumber* lcd, const QString& text)
+// The unit of the Leq time follows the record's response, not the live record.
+QString MainWindow::LeqTimeUnit(int display) const
 {
-    const auto shown = LcdShown.constFind(lcd);
-    if (shown != LcdShown.constEnd() && shown->isText && shown->text == text)
-        return;
-    lcd->display(text);
-    LcdShown.insert(lcd, {true, 0, text});
+    return K7param::response(K7paramWork, display) == ResponseMode::LeqSeconds ? tr("sec") : tr("min");
 }
 
 void MainWindow::SetConnectionText(bool connected)
@@ -153,10 +153,10 @@ void MainWindow::ControlsSetDisabled(bool IsDisabled)
 void MainWindow::BlankLiveDisplay()
 {
     if (Bootloader->Connected()) {
-        ShowLcdText(ui->lcdNumberTopDisplay, QStringLiteral("E3"));
+        ShowLcd(ui->lcdNumberTopDisplay, QStringLiteral("E3"));
         setStyleSheetIfNew(ui->lcdNumberTopDisplay, RedDigits);
     } else {
-        ShowLcdNumber(ui->lcdNumberTopDisplay, 0);
+        ShowLcd(ui->lcdNumberTopDisplay, 0);
         setStyleSheetIfNew(ui->lcdNumberTopDisplay, DarkDigits);
     }
     DarkenLiveDisplays(false);
@@ -165,7 +165,7 @@ void MainWindow::BlankLiveDisplay()
 void MainWindow::ShowUnitError(uint8_t code)
 {
     ui->groupBoxDeleteSamples->setVisible(code == 2 || ServiceMode || CalMode);
-    ShowLcdText(ui->lcdNumberTopDisplay, QStringLiteral("E%1").arg(code));
+    ShowLcd(ui->lcdNumberTopDisplay, QStringLiteral("E%1").arg(code));
     setStyleSheetIfNew(ui->lcdNumberTopDisplay, RedDigits);
     DarkenLiveDisplays(true);
 }
@@ -176,12 +176,12 @@ void MainWindow::DarkenLiveDisplays(bool lamps)
     for (int d = 0; d < LiveData::Displays; ++d) {
         const LiveDisplayWidgets w = liveDisplay(ui, d);
         if (d > 0) {
-            ShowLcdNumber(w.level, 0);
+            ShowLcd(w.level, 0);
             setStyleSheetIfNew(w.level, DarkDigits);
         }
         setStyleSheetIfNew(w.weighting, DarkDigits);
         w.weighting->setText(QStringLiteral("dB"));
-        ShowLcdNumber(w.leq, 0);
+        ShowLcd(w.leq, 0);
         setStyleSheetIfNew(w.leq, DarkDigits);
         setStyleSheetIfNew(w.leqCaption, DarkDigits);
         if (lamps) {
@@ -204,7 +204,7 @@ void MainWindow::ShowLiveValues()
     ui->groupBoxDeleteSamples->setVisible(ServiceMode || CalMode);
     for (int d = 0; d < LiveData::Displays; ++d) {
         const LiveDisplayWidgets w = liveDisplay(ui, d);
-        ShowLcdNumber(w.level, int(LiveData::level(live, d)));
+        ShowLcd(w.level, int(LiveData::level(live, d)));
         setStyleSheetIfNew(w.level, digitsStyle(LiveData::levelState(live, d), d));
         w.weighting->setText(weightingText(LiveData::weighting(live, d)));
         setStyleSheetIfNew(w.weighting, GoldLabel);
@@ -215,7 +215,7 @@ void MainWindow::ShowLiveValues()
         setStyleSheetIfNew(w.secondsLamp, leqState == ResponseMode::LeqSeconds ? GoldLabel : GreyLabel);
         setStyleSheetIfNew(w.minutesLamp, leqState == ResponseMode::LeqMinutes ? GoldLabel : GreyLabel);
         setStyleSheetIfNew(w.leq, leqShown ? LeqOn : LeqOff);
-        ShowLcdNumber(w.leq, leqShown ? int(LiveData::leq(live, d)) : 0);
+        ShowLcd(w.leq, leqShown ? int(LiveData::leq(live, d)) : 0);
         const DisplaySettingsWidgets settings = displaySettings(ui, d);
         settings.leqSpinBox->setEnabled(leqShown);
         settings.leqSlider->setEnabled(leqShown);
@@ -227,10 +227,9 @@ void MainWindow::ShowLiveValues()
     ui->progressBarVu->setValue(barLevel > barMinimum ? barLevel : barMinimum + 1);
     setStyleSheetIfNew(ui->progressBarVu, barStyle(LiveData::ledBarState(live)));
 
-    // The unit of the Leq time follows the record's response, not the live record.
     for (int d = 0; d < K7param::Displays; ++d) {
         const DisplaySettingsWidgets settings = displaySettings(ui, d);
-        const QString unit = K7param::response(K7paramWork, d) == ResponseMode::LeqSeconds ? tr("sec") : tr("min");
+        const QString unit = LeqTimeUnit(d);
         settings.leqSpinBox->setSuffix(unit);
         UIControls::SetRangeLabels(settings.leqMax, settings.leqMin, 60, 1, QString(), unit);
     }

@@ -148,8 +148,7 @@ void MainWindow::changeEvent(QEvent* event)
         // The unit beside the Leq value follows the record; the range labels wait for the next
         // Leq refresh.
         for (int d = 0; d < K7param::Displays; ++d)
-            displaySettings(ui, d).leqSpinBox->setSuffix(
-                K7param::response(K7paramWork, d) == ResponseMode::LeqSeconds ? tr("sec") : tr("min"));
+            displaySettings(ui, d).leqSpinBox->setSuffix(LeqTimeUnit(d));
         ui->dateEditSampleDate->setLocale(Locale);
         // Before the history request, which clears and redraws the graph.
         ui->customPlot->RetranslateTexts();

@@ -48,12 +48,23 @@ void MainWindow::AskParamsAgainIfLost()
     }
 }
 
+// The working copy holds a change the unit has not been sent.
+bool MainWindow::ParamsDiffer() const
+{
+    return std::memcmp(K7paramWork, K7paramShadow, K7paramSize) != 0;
+}
+
+bool MainWindow::InfoDiffers() const
+{
+    return std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0;
+}
+
 void MainWindow::SyncTick()
 {
     // Until the read-back arrives ParamsReceived stays false: no further write, no live record.
     // Both go into the queue or neither, else the next step tries again with the copies as they are.
     const int writeAndReadBack = cApplication::PacketsFor(int(K7paramSize)) + cApplication::PacketsFor(0);
-    if (ParamsReceived && Application->Connected() && std::memcmp(K7paramWork, K7paramShadow, K7paramSize) != 0
+    if (ParamsReceived && Application->Connected() && ParamsDiffer()
         && Application->FreePackets() >= writeAndReadBack
         && Application->SendMsg(CmdSetParameters, K7paramWork, int(K7paramSize), true)
         && Application->SendMsg(CmdGetParameters, nullptr, 0, false)) {
@@ -61,7 +72,7 @@ void MainWindow::SyncTick()
         ParamsReceived = false;
     }
     // Nothing of it shows in a control, so it is not read back.
-    if (InfoReceived && Application->Connected() && std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0
+    if (InfoReceived && Application->Connected() && InfoDiffers()
         && Application->SendMsg(CmdSetInforMation, K7infoWork, int(K7infoSize), true)) {
         std::memcpy(K7infoShadow, K7infoWork, K7infoSize);
     }

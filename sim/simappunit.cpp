@@ -226,8 +226,7 @@ void AppUnit::handle(const Request& request)
         delayPolls = delayAlways_[request.command];
     bool dropped = false;
     take(drop_, request.command, dropped);
-    if (dropAlways_.count(request.command) && dropAlways_[request.command])
-        dropped = true;
+    dropped = dropped || dropAlways_.count(request.command) != 0;
 
     if (request.command == CmdReboot || request.command == CmdStartBootloader) {
         if (!dropped)

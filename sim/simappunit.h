@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,13 @@ public:
     void answerWithStatus(uint8_t command, uint8_t code) { status_[command] = code; }
     // Lasting faults, until called again with false or 0: every reply of this command is dropped,
     // or goes out that many polls late.
-    void dropReplies(uint8_t command, bool on) { dropAlways_[command] = on; }
+    void dropReplies(uint8_t command, bool on)
+    {
+        if (on)
+            dropAlways_.insert(command);
+        else
+            dropAlways_.erase(command);
+    }
     void delayReplies(uint8_t command, int polls) { delayAlways_[command] = polls; }
 
     // Called after the unit has acknowledged the request (may unplug this unit).
@@ -173,7 +180,7 @@ private:
     std::vector<Delayed> delayed_;
     std::map<uint8_t, bool> drop_;
     std::map<uint8_t, int> delay_;
-    std::map<uint8_t, bool> dropAlways_;
+    std::set<uint8_t> dropAlways_;
     std::map<uint8_t, int> delayAlways_;
     std::map<uint8_t, size_t> resize_;
     std::map<uint8_t, uint8_t> status_;
