@@ -1,9 +1,10 @@
 # Shared by tools/run and tools/test: install what is needed, then configure and build.
 # Sourced, not run.
 
-# What building and running the program need (Liberation Sans stands in for the form's Arial).
+# What building and running the program need (Liberation Sans stands in for the form's Arial);
+# make is for CMake's default generator, which packagers use.
 K7_BUILD_PACKAGES=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build make pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools
     libqcustomplot-dev libhidapi-dev
     fonts-liberation
