@@ -186,7 +186,9 @@ private:
     void SyncTick();
     bool ParamsDiffer() const;
     bool InfoDiffers() const;
-    void AskParamsAgainIfLost();
+    void AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record);
+    void TakeParameterRecord(const uint8_t* record);
+    void CommitFocusedBox();
     void WriteBackBeforeClose();
 
     // Entry points of the clock, calibration and identity actions, called by the decoder.
@@ -262,9 +264,14 @@ private:
     // Periodic work: never reset, so a reconnection carries on where the counts stopped.
     int ClockPollCounter = 0;
     int WriteBackCounter = 0;
-    // Periodic calls since the parameter record that ParamsReceived waits for was sent; after
-    // the link's give-up time it is asked again.
+    // Periodic calls since the record that ParamsReceived (InfoReceived) waits for was sent;
+    // after the link's give-up time it is asked again.
     int ParamsWaitCalls = 0;
+    int InfoWaitCalls = 0;
+    // A parameter write whose read-back has not yet come: K7paramShadow holds what was sent.
+    bool ReadBackPending = false;
+    // The close write-back runs: nothing may open a box (its event loop would tick the link).
+    bool ClosingWriteBack = false;
 
     // Closing: the pause between the link ticks that carry a changed record out (tests count it).
     std::function<void(int ms)> CloseWaitPause;

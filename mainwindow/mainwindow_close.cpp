@@ -6,14 +6,27 @@
 #include "link/capplication.h"
 #include "protocol/commands.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMetaObject>
 #include <QThread>
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    CommitFocusedBox();
+    ClosingWriteBack = true;
     WriteBackBeforeClose();
+    ClosingWriteBack = false;
     QMainWindow::closeEvent(event);
+}
+
+// A value typed into a box and not yet committed: the focus loss that commits it would come only
+// once the window has gone, so the box loses the focus now, with the commit rule it always has.
+void MainWindow::CommitFocusedBox()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void MainWindow::WriteBackBeforeClose()
@@ -38,7 +51,8 @@ void MainWindow::WriteBackBeforeClose()
         return (!paramsChanged || (ParamsReceived && !ParamsDiffer()))
                && (!infoChanged || (infoAnswered && !InfoDiffers()));
     };
-    // No clock requests meanwhile: they would only queue up, and a clock question must not open now.
+    // No clock requests meanwhile: they would only queue up. Replies that would open a box open
+    // none while ClosingWriteBack is set.
     disconnect(Application.get(), &cApplication::TimeOutInterval_100ms, this, &MainWindow::TimerTimeOut);
 
     const int ticks = CloseWriteBackMs / cApplication::PollIntervalMs;

@@ -176,9 +176,7 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         break;
     case CmdGetParameters:
         qDebug("UsbProcessMsg-> CmdGetParameters: received size of K7param: %u", size);
-        std::memcpy(K7paramWork, pData, K7paramSize);
-        std::memcpy(K7paramShadow, pData, K7paramSize);
-        RefreshControls();
+        TakeParameterRecord(pData);
         break;
     case CmdSetParameters:
         logStatus(pData, size, "CmdSetParameters", "UsbProcessMsg-> CmdSetParameters: Settings succesfull saved!",
@@ -301,8 +299,9 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         break;
     case CmdResetSampleCntr:
         qDebug("UsbProcessMsg-> CmdResetSampleCntr: flash erased!");
-        QMessageBox::information(this, tr("Flash Erased"), tr("Data in spi flash is deleted") + QStringLiteral("."),
-                                 QMessageBox::Ok);
+        if (!ClosingWriteBack)
+            QMessageBox::information(this, tr("Flash Erased"),
+                                     tr("Data in spi flash is deleted") + QStringLiteral("."), QMessageBox::Ok);
         break;
     case CmdGetSamplesSectorCount:
         qDebug("UsbProcessMsg-> CmdGetSamplesSectorCount: Total samples: %u", counterOf(pData, size));
@@ -343,6 +342,8 @@ void MainWindow::ConnectSequence()
     ParamsReceived = false;
     InfoReceived = false;
     ParamsWaitCalls = 0;
+    InfoWaitCalls = 0;
+    ReadBackPending = false;
     // One request at a time: the parameter record is decoded before any other answer, and live
     // values (sent only once live mode is on) find it there.
     Application->SendMsg(CmdGetParameters, nullptr, 0, true);

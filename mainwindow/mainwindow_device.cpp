@@ -65,10 +65,13 @@ bool isCalibration(float value)
     return std::isfinite(value) && value > 0.0f;
 }
 
-// Title "Calibration", text "Calibration <part> <outcome>"; a failure in a critical box.
-void showCalibrationResult(QWidget* parent, bool ok, const QString& calibration, const QString& part,
+// Title "Calibration", text "Calibration <part> <outcome>"; a failure in a critical box. None
+// while the window closes: the decoder has logged the value.
+void showCalibrationResult(QWidget* parent, bool closing, bool ok, const QString& calibration, const QString& part,
                            const QString& outcome)
 {
+    if (closing)
+        return;
     const QString text = calibration + QStringLiteral(" ") + part + QStringLiteral(" ") + outcome;
     if (ok)
         QMessageBox::information(parent, calibration, text, QMessageBox::Ok);
@@ -105,7 +108,8 @@ void MainWindow::ShowDeviceClock(const uint8_t* record)
     if (ui->lineEditDateValue->text() != LastClock.dateText)
         ui->lineEditDateValue->setText(LastClock.dateText);
 
-    if (ClockDeviationHandled)
+    // Not while the window closes: the question is asked again on the next connection.
+    if (ClockDeviationHandled || ClosingWriteBack)
         return;
     // Both in UTC: the same instants as in local time, without converting them on every reply.
     const qint64 deviation =
@@ -145,7 +149,8 @@ void MainWindow::PreAmpCalibrated(float gain)
     const bool ok = isCalibration(gain);
     if (ok)
         K7param::setPreAmpGain(K7paramWork, gain);
-    showCalibrationResult(this, ok, tr("Calibration"), tr("preamplifier"), ok ? tr("succesfull") : tr("failed"));
+    showCalibrationResult(this, ClosingWriteBack, ok, tr("Calibration"), tr("preamplifier"),
+                          ok ? tr("succesfull") : tr("failed"));
 }
 
 void MainWindow::MicSensitivityCalibrated(float volts)
@@ -153,7 +158,8 @@ void MainWindow::MicSensitivityCalibrated(float volts)
     const bool ok = isCalibration(volts);
     if (ok)
         K7param::setMicSensitivity(K7paramWork, volts);
-    showCalibrationResult(this, ok, tr("Calibration"), tr("microphone"), ok ? tr("succesfull") : tr("failed"));
+    showCalibrationResult(this, ClosingWriteBack, ok, tr("Calibration"), tr("microphone"),
+                          ok ? tr("succesfull") : tr("failed"));
 }
 
 // ---- Service mode.

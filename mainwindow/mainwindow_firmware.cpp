@@ -59,7 +59,9 @@ void MainWindow::UpdateStarted()
 
 void MainWindow::UpdateFinished()
 {
-    ui->groupBoxFirmware->setEnabled(true);
+    // The group follows the connection: an update given up because the bootloader never came may
+    // leave no unit at all.
+    ui->groupBoxFirmware->setEnabled(Application->Connected() || Bootloader->Connected());
     ui->progressBarFirmwareUpdate->setValue(0);
 }
 

@@ -11,8 +11,29 @@
 namespace {
 
 // The link's give-up time, in periodic calls.
-constexpr int ParamsWaitLimitCalls =
+constexpr int WaitLimitCalls =
     cApplication::ReplyTimeoutMs / (cApplication::PeriodicTicks * cApplication::PollIntervalMs);
+
+// The bytes of the parameter record's field that holds byte i: a value of several bytes is
+// kept or replaced whole, never mixed from two records.
+struct Field {
+    size_t begin;
+    size_t size;
+};
+Field paramField(size_t i)
+{
+    using namespace K7param;
+    constexpr Field wide[] = {{IlluminationOffset, 2}, {PreAmpGainOffset, 4}, {MicSensitivityOffset, 4},
+                              {MicCorrectionOffset, 4}, {BreakerDelayOffset, 2}, {BreakerTimeOffset, 2}};
+    for (const Field& f : wide)
+        if (i >= f.begin && i < f.begin + f.size)
+            return f;
+    constexpr size_t starts = timeSlotStartOffset(0, 0);
+    constexpr size_t startsEnd = timeSlotStartOffset(TimeSlotRows - 1, TimeSlotsPerRow - 1) + 4;
+    if (i >= starts && i < startsEnd)
+        return {starts + (i - starts) / 4 * 4, 4};
+    return {i, 1};
+}
 
 } // namespace
 
@@ -25,27 +46,52 @@ void MainWindow::TimerTimeOut()
         if (!Application->IsOutstanding(CmdGetTimeDate))
             Application->SendMsg(CmdGetTimeDate, nullptr, 0, true);
     }
-    AskParamsAgainIfLost();
+    AskAgainIfLost(ParamsReceived, CmdGetParameters, ParamsWaitCalls, "parameter");
+    AskAgainIfLost(InfoReceived, CmdGetInformation, InfoWaitCalls, "information");
     if (++WriteBackCounter <= 9)
         return;
     WriteBackCounter = 0;
     SyncTick();
 }
 
-void MainWindow::AskParamsAgainIfLost()
+void MainWindow::AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record)
 {
     // Counted from when the request left the queue, as the link counts its give-up time.
-    if (ParamsReceived || Application->IsQueued(CmdGetParameters)) {
-        ParamsWaitCalls = 0;
+    if (received || Application->IsQueued(command)) {
+        waitCalls = 0;
         return;
     }
-    if (++ParamsWaitCalls < ParamsWaitLimitCalls)
+    if (++waitCalls < WaitLimitCalls)
         return;
-    if (Application->SendMsg(CmdGetParameters, nullptr, 0, true)) {
-        qDebug("TimerTimeOut-> no parameter record received within %d s, asked again!",
+    // No reply expected, as the read-back: a unit that keeps losing the record must not hold the
+    // queue, with the clock requests and the writes behind it, for the link's give-up time again.
+    if (Application->SendMsg(command, nullptr, 0, false)) {
+        qDebug("TimerTimeOut-> no %s record received within %d s, asked again!", record,
                cApplication::ReplyTimeoutMs / 1000);
-        ParamsWaitCalls = 0;
+        waitCalls = 0;
     }
+}
+
+void MainWindow::TakeParameterRecord(const uint8_t* record)
+{
+    // The read-back of a write: a field changed since that write was queued (the shadow still
+    // holds what was sent) keeps the user's value, so the next step writes it; every other field
+    // takes the unit's value.
+    uint8_t taken[K7paramSize];
+    std::memcpy(taken, record, K7paramSize);
+    if (ReadBackPending) {
+        for (size_t i = 0; i < K7paramSize; ++i) {
+            if (K7paramWork[i] == K7paramShadow[i])
+                continue;
+            const Field f = paramField(i);
+            std::memcpy(taken + f.begin, K7paramWork + f.begin, f.size);
+            i = f.begin + f.size - 1;
+        }
+    }
+    ReadBackPending = false;
+    std::memcpy(K7paramShadow, record, K7paramSize);
+    std::memcpy(K7paramWork, taken, K7paramSize);
+    RefreshControls();
 }
 
 // The working copy holds a change the unit has not been sent.
@@ -70,6 +116,7 @@ void MainWindow::SyncTick()
         && Application->SendMsg(CmdGetParameters, nullptr, 0, false)) {
         std::memcpy(K7paramShadow, K7paramWork, K7paramSize);
         ParamsReceived = false;
+        ReadBackPending = true;
     }
     // Nothing of it shows in a control, so it is not read back.
     if (InfoReceived && Application->Connected() && InfoDiffers()

@@ -238,6 +238,8 @@ void AppUnit::handle(const Request& request)
         return;
     }
 
+    if (ackRequests_)
+        queueOut(ackPacket(request.command), 0);
     const std::vector<Reply> replies = answer(request);
     if (dropped)
         return;

@@ -123,6 +123,9 @@ public:
             dropAlways_.erase(command);
     }
     void delayReplies(uint8_t command, int polls) { delayAlways_[command] = polls; }
+    // Acknowledge the last packet of every request too, on arrival and before any answer (or
+    // none), as a unit may: a request sent without reply expected then waits for no answer.
+    void setAcknowledgeRequests(bool on) { ackRequests_ = on; }
 
     // Called after the unit has acknowledged the request (may unplug this unit).
     std::function<void()> onStartBootloader;
@@ -184,6 +187,7 @@ private:
     std::map<uint8_t, int> delayAlways_;
     std::map<uint8_t, size_t> resize_;
     std::map<uint8_t, uint8_t> status_;
+    bool ackRequests_ = false;
 };
 
 } // namespace sim

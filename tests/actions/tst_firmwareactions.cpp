@@ -402,7 +402,8 @@ void tst_FirmwareActions::bootloaderThatNeverComes()
                                                  "Try again please..\nDo not switch off power during update!"));
     QCOMPARE(boxes.seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(log.contains("Critical: TimeOut-> no bootloader within 30 s of the restart request, update given up"));
-    QVERIFY(group->isEnabled());
+    // The group follows the connection: with no unit left there is nothing to update.
+    QCOMPARE(group->isEnabled(), !unitGone);
     QVERIFY(!bench.boot()->UpdateRunning());
     QCOMPARE(bench.w<QProgressBar>("progressBarFirmwareUpdate")->value(), 0);
 

@@ -1,10 +1,12 @@
-// Closing the window: a value typed and confirmed with Return is committed at once, and a change
-// the write-back has not yet taken to the unit is written before the window goes, within a bound
-// counted in link ticks; a unit that cannot take it is named in the log.
+// Closing the window: a value typed and confirmed with Return is committed at once, one left in
+// the focused box is committed by the close, and a change the write-back has not yet taken to the
+// unit is written before the window goes, within a bound counted in link ticks, with no box
+// opening meanwhile; a unit that cannot take it is named in the log.
 
 #include "support/windowbench.h"
 
 #include "protocol/commands.h"
+#include "support/boxanswerer.h"
 #include "widgets/st_spinbox.h"
 
 #include <QLineEdit>
@@ -35,6 +37,10 @@ private slots:
     void unitThatCannotTakeTheChangeIsLogged_data();
     void unitThatCannotTakeTheChangeIsLogged();
     void nothingChangedClosesAtOnce();
+    void valueLeftInTheFocusedBoxIsWritten_data();
+    void valueLeftInTheFocusedBoxIsWritten();
+    void noBoxOpensWhileClosing_data();
+    void noBoxOpensWhileClosing();
 };
 
 void tst_WindowClose::confirmedValueIsWrittenBeforeTheWindowCloses()
@@ -147,6 +153,106 @@ void tst_WindowClose::nothingChangedClosesAtOnce()
 
     QCOMPARE(waitedMs, 0);
     QVERIFY(bench.unit().requests().empty());
+    QVERIFY(!log.contains(NotSent));
+}
+
+void tst_WindowClose::valueLeftInTheFocusedBoxIsWritten_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("display 2 green/yellow, typed") << "spinBoxGrYe_2" << "84" << false;
+    QTest::newRow("display 1 Leq time, typed") << "spinBoxLeq_1" << "27" << false;
+    QTest::newRow("display 1 Leq time, confirmed with Return") << "spinBoxLeq_1" << "27" << true;
+}
+
+// A number typed into a box, the focus left there and the window closed a second later.
+void tst_WindowClose::valueLeftInTheFocusedBoxIsWritten()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, confirmed);
+    Bench bench;
+    bench.connectUnit();
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    auto& unit = bench.unit();
+    unit.clearRequests();
+    auto expected = unit.params();
+    if (box == "spinBoxGrYe_2")
+        K7param::setGreenYellow(expected.data(), 1, uint8_t(typed.toInt()));
+    else
+        K7param::setLeqTime(expected.data(), 0, uint8_t(typed.toInt()));
+    QVERIFY(expected != unit.params());
+
+    bench.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(bench.window.get()));
+    QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "ShowPageMenuControl",
+                                      Q_ARG(int, MainWindow::ControlDisplays)));
+    auto* spin = bench.w<st_spinbox>(box);
+    spin->setFocus(Qt::MouseFocusReason);
+    QVERIFY(spin->hasFocus());
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    if (confirmed)
+        QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(spin->value(), typed.toInt());
+    bench.tick(100);
+    QCOMPARE(countOf(unit, CmdSetParameters), confirmed ? 1 : 0);
+    k7test::LogCapture log;
+
+    QVERIFY(bench.window->close());
+
+    QVERIFY(unit.params() == expected);
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QVERIFY(!log.contains(NotSent));
+}
+
+void tst_WindowClose::noBoxOpensWhileClosing_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("decoded"); // logged when the reply is taken; the clock shows instead
+    QTest::newRow("clock question") << int(CmdGetTimeDate) << QString();
+    QTest::newRow("calibration result") << int(CmdCalibratePreAmp)
+                                        << "Debug: UsbProcessMsg-> CmdCalibratePreAmp: New Gain 1.250000 x";
+    QTest::newRow("stored samples deleted") << int(CmdResetSampleCntr)
+                                            << "Debug: UsbProcessMsg-> CmdResetSampleCntr: flash erased!";
+}
+
+// A reply that would open a box arrives while the window writes its last change.
+void tst_WindowClose::noBoxOpensWhileClosing()
+{
+    QFETCH(int, command);
+    QFETCH(QString, decoded);
+    Bench bench;
+    bench.connectUnit();
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    auto& unit = bench.unit();
+    const int before = countOf(unit, command);
+    if (command == CmdGetTimeDate) {
+        unit.setClockOffset(3600);
+        unit.delayReplies(CmdGetTimeDate, 30);
+    } else {
+        unit.delayNextReply(uint8_t(command), 30);
+        const char* slot =
+            command == CmdCalibratePreAmp ? "on_pushButtonPreAmp_clicked" : "on_pushButtonDeleteSamples_clicked";
+        QVERIFY(QMetaObject::invokeMethod(bench.window.get(), slot));
+    }
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, command) == before + 1; }, 100));
+    typeAndConfirm(bench.w<st_spinbox>("spinBoxLeq_1"), "21");
+    auto* clock = bench.w<QLineEdit>("lineEditTimeValue");
+    clock->clear();
+    k7test::BoxAnswerer boxes;
+    k7test::LogCapture log;
+
+    QVERIFY(bench.window->close());
+
+    // The reply came while the window was closing, and no box opened for it.
+    if (decoded.isEmpty())
+        QVERIFY(!clock->text().isEmpty());
+    else
+        QVERIFY(log.contains(decoded));
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
     QVERIFY(!log.contains(NotSent));
 }
 

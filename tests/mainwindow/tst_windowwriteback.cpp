@@ -1,6 +1,7 @@
 // The write-back: a committed value reaches the unit's record in one parameter write with its
-// read-back; the information record is written without one; the clock is asked every third
-// periodic call.
+// read-back, which keeps the edits made while it was on its way; the information record is
+// written without one; a lost record is asked again without holding the link; the clock is
+// asked every third periodic call.
 
 #include "support/windowbench.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLCDNumber>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <algorithm>
 
@@ -32,7 +34,43 @@ std::vector<int> from(const sim::AppUnit& unit, int command)
     return std::vector<int>(std::find(all.begin(), all.end(), command), all.end());
 }
 
+// One edit as the user makes it: a list's choice, or a value left in a box.
+void edit(Bench& bench, const QString& control, int value)
+{
+    if (auto* list = bench.window->findChild<QComboBox*>(control))
+        list->setCurrentIndex(value);
+    else
+        commit(bench.w<st_spinbox>(control), value);
+}
+
+int shown(Bench& bench, const QString& control)
+{
+    if (auto* list = bench.window->findChild<QComboBox*>(control))
+        return list->currentIndex();
+    return bench.w<st_spinbox>(control)->value();
+}
+
+// The unit's field behind each control the tests edit.
+int held(const sim::AppUnit& unit, const QString& control)
+{
+    const uint8_t* p = unit.params().data();
+    for (int d = 0; d < K7param::Displays; ++d) {
+        if (control == QStringLiteral("spinBoxLeq_%1").arg(d + 1))
+            return K7param::leqTime(p, d);
+        if (control == QStringLiteral("comboFilter_%1").arg(d + 1))
+            return K7param::weighting(p, d);
+    }
+    if (control == "comboBoxTheaterMode")
+        return K7param::theaterMode(p);
+    qFatal("no field known for %s", qPrintable(control));
+    return -1;
+}
+
+using Edits = QList<QPair<QString, int>>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edits)
 
 class tst_WindowWriteBack : public QObject {
     Q_OBJECT
@@ -41,7 +79,9 @@ private slots:
     void commitIsWrittenAndReadBack();
     void commitsOfOnePeriodGoInOneWrite();
     void valueSetBackSendsNothing();
-    void commitWhileTheReadBackIsOutIsOverwritten();
+    void editsWhileTheReadBackIsOutAreKept_data();
+    void editsWhileTheReadBackIsOutAreKept();
+    void readBackShowsTheUnitWhereNothingChanged();
     void readBackNeverAnsweredStopsFurtherWrites();
     void informationRecordIsWrittenWithoutReadBack();
     void informationEditedBeforeItsRecordIsNotWritten();
@@ -50,6 +90,8 @@ private slots:
     void commitsGetPastAClockThatIsLateOrLost();
     void lostParameterRecordIsAskedAgain_data();
     void lostParameterRecordIsAskedAgain();
+    void lostParameterRepliesHoldNothing();
+    void lostInformationRecordIsAskedAgain();
 };
 
 void tst_WindowWriteBack::commitIsWrittenAndReadBack()
@@ -122,21 +164,75 @@ void tst_WindowWriteBack::valueSetBackSendsNothing()
     QVERIFY(unit.params() == before);
 }
 
-void tst_WindowWriteBack::commitWhileTheReadBackIsOutIsOverwritten()
+void tst_WindowWriteBack::editsWhileTheReadBackIsOutAreKept_data()
+{
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<int>("gapTicks");
+    QTest::newRow("two boxes 200 ms apart") << Edits{{"spinBoxLeq_1", 20}, {"spinBoxLeq_2", 33}} << 20;
+    QTest::newRow("four lists 150 ms apart")
+        << Edits{{"comboFilter_1", 2}, {"comboFilter_2", 1}, {"comboFilter_3", 0}, {"comboBoxTheaterMode", 2}}
+        << 15;
+}
+
+// The unit answers every read-back a second late; edits made meanwhile are written by the next
+// step instead of being undone by the read-back.
+void tst_WindowWriteBack::editsWhileTheReadBackIsOutAreKept()
+{
+    QFETCH(Edits, edits);
+    QFETCH(int, gapTicks);
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    for (const auto& e : edits)
+        QVERIFY(held(unit, e.first) != e.second);
+    unit.delayReplies(CmdGetParameters, 100);
+
+    edit(bench, edits[0].first, edits[0].second);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
+    for (int i = 1; i < edits.size(); ++i) {
+        bench.tick(gapTicks);
+        edit(bench, edits[i].first, edits[i].second);
+    }
+    const auto allHeld = [&] {
+        return std::all_of(edits.begin(), edits.end(),
+                           [&](const QPair<QString, int>& e) { return held(unit, e.first) == e.second; });
+    };
+    QVERIFY(k7test::tickUntil(bench.app(), allHeld, 1500));
+    bench.tick(300);
+    bench.drain();
+    for (const auto& e : edits) {
+        QCOMPARE(held(unit, e.first), e.second);
+        QCOMPARE(shown(bench, e.first), e.second);
+    }
+    // In step again: nothing more is written.
+    const int writes = countOf(unit, CmdSetParameters);
+    bench.writeBackPeriod();
+    bench.tick(150);
+    QCOMPARE(countOf(unit, CmdSetParameters), writes);
+}
+
+// Where the user changed nothing between a write and its late read-back, the controls show what
+// the unit holds: here the unit refused the write and changed another value itself.
+void tst_WindowWriteBack::readBackShowsTheUnitWhereNothingChanged()
 {
     Bench bench;
     bench.connectUnit();
     auto& unit = bench.unit();
-    unit.delayNextReply(CmdGetParameters, 40);
+    const int before = held(unit, "spinBoxLeq_1");
+    unit.delayReplies(CmdGetParameters, 100);
+    unit.answerWithStatus(CmdSetParameters, sim::AppUnit::StatusBadRequest);
+
     commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == 2; }, 100));
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
-    bench.tick(60);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
+    K7param::setLeqTime(unit.params().data(), 2, 44);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 500));
     bench.drain();
-    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 20);
+
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), before);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_3")->value(), 44);
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetParameters), 1);
-    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 20);
+    QCOMPARE(held(unit, "spinBoxLeq_1"), before);
 }
 
 void tst_WindowWriteBack::readBackNeverAnsweredStopsFurtherWrites()
@@ -330,6 +426,78 @@ void tst_WindowWriteBack::lostParameterRecordIsAskedAgain()
     bench.writeBackPeriod();
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 1)), 9);
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 2)), 44);
+    QCOMPARE(log.count(retry), 1);
+}
+
+// A unit that loses every parameter record it sends, and acknowledges each request as it takes
+// it: asking again must not stop the clock requests nor hold an information write for long.
+void tst_WindowWriteBack::lostParameterRepliesHoldNothing()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    unit.setAcknowledgeRequests(true);
+    unit.dropReplies(CmdGetParameters, true);
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == 2; }, 100));
+
+    // 30 s: the record is asked again about every 10 s, the clock every 150 ms.
+    const int clocks = countOf(unit, CmdGetTimeDate);
+    bench.tick(3000);
+    QVERIFY(countOf(unit, CmdGetParameters) >= 4);
+    const int clockRequests = countOf(unit, CmdGetTimeDate) - clocks;
+    QVERIFY2(clockRequests >= 180, qPrintable(QString::number(clockRequests)));
+
+    // An edit of the information record right after the record was asked again.
+    const int asked = countOf(unit, CmdGetParameters);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == asked + 1; }, 1100));
+    auto* entry = bench.w<QLineEdit>("lineEditSetSerialNumber");
+    entry->setText("123456");
+    emit entry->editingFinished();
+    const uint32_t stamp = K7info::dateStamp(MainWindowProbe::infoWork(*bench.window));
+    QVERIFY(stamp != K7info::dateStamp(unit.info().data()));
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7info::dateStamp(unit.info().data()) == stamp; }, 110));
+
+    // The unit answers again: a value changed meanwhile follows the record that comes.
+    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 9);
+    unit.dropReplies(CmdGetParameters, false);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7param::leqTime(unit.params().data(), 1) == 9; }, 1200));
+    bench.drain();
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 20);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 20);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_2")->value(), 9);
+}
+
+void tst_WindowWriteBack::lostInformationRecordIsAskedAgain()
+{
+    const QString retry =
+        QStringLiteral("Debug: TimerTimeOut-> no information record received within 10 s, asked again!");
+    Bench bench;
+    auto& unit = bench.unit();
+    k7test::LogCapture log;
+    unit.dropNextReply(CmdGetInformation);
+    bench.connectUnit();
+    QCOMPARE(countOf(unit, CmdGetInformation), 1);
+
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetInformation) == 2; },
+                              cApplication::ReplyTimeoutTicks + 300));
+    bench.drain();
+    QCOMPARE(log.count(retry), 1);
+    const uint8_t* info = MainWindowProbe::infoWork(*bench.window);
+    QVERIFY(std::equal(unit.info().begin(), unit.info().end(), info));
+    QCOMPARE(bench.w<QLineEdit>("lineEditSerialNumber")->text(), QString::fromStdString(unit.serialNumber));
+    QVERIFY(!bench.w<QLineEdit>("lineEditAppValue")->text().isEmpty());
+
+    // Its edits reach the unit.
+    auto* entry = bench.w<QLineEdit>("lineEditSetSerialNumber");
+    entry->setText("123456");
+    emit entry->editingFinished();
+    auto expected = unit.info();
+    K7info::setDateStamp(expected.data(), K7info::dateStamp(info));
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetInforMation), 1);
+    QVERIFY(unit.info() == expected);
+    bench.tick(cApplication::ReplyTimeoutTicks);
     QCOMPARE(log.count(retry), 1);
 }
 

@@ -161,6 +161,7 @@ private slots:
     void liveStreamOnItsInterval();
     void droppedAndDelayedReplies();
     void lastingDropAndDelay();
+    void acknowledgesEveryRequestWhenAsked();
     void wrongSize();
     void restartCommands_data();
     void restartCommands();
@@ -519,6 +520,28 @@ void TestSimAppUnit::lastingDropAndDelay()
     // Other commands are answered at once all along.
     host->request(CmdGetInformation);
     QCOMPARE(commands(host->readMessages()), QList<int>{CmdGetInformation});
+}
+
+// Asked to, the unit acknowledges the last packet of a request as well, before the answer and
+// also when the answer is lost; restart commands keep their single acknowledgement.
+void TestSimAppUnit::acknowledgesEveryRequestWhenAsked()
+{
+    unit->setAcknowledgeRequests(true);
+    host->request(CmdGetInformation);
+    QList<QByteArray> packets = host->readPackets();
+    QCOMPARE(packets.size(), 4);
+    QCOMPARE(packets[0], ackOf(CmdGetInformation));
+    QCOMPARE(packets[1].left(3), QByteArray("\x02\x17\x31", 3));
+
+    unit->dropReplies(CmdGetParameters, true);
+    host->request(CmdGetParameters);
+    QCOMPARE(host->readPackets(), QList<QByteArray>{ackOf(CmdGetParameters)});
+    host->request(CmdReboot);
+    QCOMPARE(host->readPackets(), QList<QByteArray>{ackOf(CmdReboot)});
+
+    unit->setAcknowledgeRequests(false);
+    host->request(CmdGetParameters);
+    QVERIFY(host->readPackets().isEmpty());
 }
 
 void TestSimAppUnit::wrongSize()
