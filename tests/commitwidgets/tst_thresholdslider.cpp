@@ -60,6 +60,8 @@ private slots:
 
     void spinBoxEntryBeyondTheLimitIsPutBack_data();
     void spinBoxEntryBeyondTheLimitIsPutBack();
+    void entryAtTheLimitIsTaken_data();
+    void entryAtTheLimitIsTaken();
     void dragPastTheLimitStopsAtIt_data();
     void dragPastTheLimitStopsAtIt();
     void releaseWithoutMovementCommitsThePositionOnly();
@@ -120,6 +122,46 @@ void tst_ThresholdSlider::spinBoxEntryBeyondTheLimitIsPutBack()
     QTest::mouseRelease(pair.slider, Qt::LeftButton);
     QCOMPARE(pair.commits->count(), 1);
     QCOMPARE(pair.commits->last().at(0).toInt(), shown);
+}
+
+void tst_ThresholdSlider::entryAtTheLimitIsTaken_data()
+{
+    QTest::addColumn<bool>("grYe");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("limit");
+
+    QTest::newRow("green/yellow up to its limit") << true << 80 << 85;
+    QTest::newRow("yellow/red down to its limit") << false << 80 << 75;
+}
+
+// The bound itself is a threshold like any other: it is stored, so the next entry moves the slider
+// away from it again.
+void tst_ThresholdSlider::entryAtTheLimitIsTaken()
+{
+    QFETCH(bool, grYe);
+    QFETCH(int, start);
+    QFETCH(int, limit);
+
+    Pair pair(grYe);
+    QVERIFY(pair.page.showActive());
+    pair.slider->setValueAndLimit(uint8_t(start), uint8_t(limit));
+    pair.thresholds->clear();
+
+    pair.type(QString::number(limit));
+    QCOMPARE(pair.slider->value(), limit);
+    QCOMPARE(pair.box->value(), limit);
+    QCOMPARE(pair.thresholds->count(), 1);
+    QCOMPARE(pair.thresholds->last().at(0).toInt(), limit);
+
+    pair.type(QString::number(start));
+    QCOMPARE(pair.slider->value(), start);
+    QCOMPARE(pair.box->value(), start);
+    QCOMPARE(pair.thresholds->count(), 2);
+    QCOMPARE(pair.thresholds->last().at(0).toInt(), start);
+
+    QTest::mouseRelease(pair.slider, Qt::LeftButton);
+    QCOMPARE(pair.commits->count(), 1);
+    QCOMPARE(pair.commits->last().at(0).toInt(), start);
 }
 
 void tst_ThresholdSlider::dragPastTheLimitStopsAtIt_data()

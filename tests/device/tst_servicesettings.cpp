@@ -9,6 +9,7 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -34,6 +35,8 @@ private slots:
     void iterationBound();
     void fileThatIsNoSettingsFile_data();
     void fileThatIsNoSettingsFile();
+    void fileAtTheSizeBound_data();
+    void fileAtTheSizeBound();
     void codeOfAnotherLengthIsNotStored();
     void websiteAddress_data();
     void websiteAddress();
@@ -205,6 +208,38 @@ void tst_ServiceSettings::fileThatIsNoSettingsFile()
     QVERIFY(!settings.storeCode(Code, 2000));
     QCOMPARE(k7test::specialFileKind(path), kind == "oversize" ? QStringLiteral("regular") : kind);
     QVERIFY(k7test::removeSpecialFile(path));
+}
+
+void tst_ServiceSettings::fileAtTheSizeBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("exactly the bound") << FileCheck::MaxSettingsFileBytes << true;
+    QTest::newRow("one byte more") << FileCheck::MaxSettingsFileBytes + 1 << false;
+}
+
+// A file of the bound's size is still a settings file; only a larger one is not read.
+void tst_ServiceSettings::fileAtTheSizeBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(ServiceSettings::fileName());
+    const QByteArray salt(16, '\x11');
+    const QByteArray head = QStringLiteral("[ServiceCode]\nSalt=%1\nHash=%2\nIterations=2000\n"
+                                           "[Maker]\nWebSite=https://example.org/k7\n")
+                                .arg(QString::fromLatin1(salt.toHex()),
+                                     QString::fromLatin1(ServiceSettings::hashCode(Code, salt, 2000).toHex()))
+                                .toLatin1();
+    QVERIFY(k7test::makeSettingsFileOfSize(path, size, head));
+    QCOMPARE(QFileInfo(path).size(), size);
+    const ServiceSettings settings(path);
+
+    k7test::LogCapture log;
+    QCOMPARE(settings.verifyCode(Code), read);
+    QCOMPARE(settings.hasCode(), read);
+    QCOMPARE(settings.website().toString(), read ? QStringLiteral("https://example.org/k7") : ServiceSettings::defaultWebsite());
+    QCOMPARE(log.lines().isEmpty(), read);
 }
 
 void tst_ServiceSettings::codeOfAnotherLengthIsNotStored()

@@ -57,6 +57,8 @@ private slots:
     void storedDutchStartsInDutch();
     void iniThatIsNoSettingsFileGivesEnglish_data();
     void iniThatIsNoSettingsFileGivesEnglish();
+    void iniAtTheSizeBound_data();
+    void iniAtTheSizeBound();
     void germanKeepsEnglishTextsWithGermanNames();
     void englishAfterDutchReturnsToEnglish();
     void rangeLabelsAfterSwitch_data();
@@ -158,6 +160,34 @@ void tst_LanguageSwitch::iniThatIsNoSettingsFileGivesEnglish()
     QCOMPARE(k7test::specialFileKind(iniPath()), kind == "oversize" ? QStringLiteral("regular") : kind);
     if (kind == "oversize")
         QCOMPARE(QFileInfo(iniPath()).size(), FileCheck::MaxSettingsFileBytes + 1);
+    QVERIFY(k7test::removeSpecialFile(iniPath()));
+}
+
+void tst_LanguageSwitch::iniAtTheSizeBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("exactly the bound") << FileCheck::MaxSettingsFileBytes << "nl_NL";
+    QTest::newRow("one byte more") << FileCheck::MaxSettingsFileBytes + 1 << "en_GB";
+}
+
+// An INI file of the bound's size is still read; only a larger one is refused.
+void tst_LanguageSwitch::iniAtTheSizeBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, locale);
+    Bench bench;
+    bench.window.reset(); // its exit wrote a regular INI file
+    QVERIFY(k7test::makeSettingsFileOfSize(iniPath(), size, "[General]\nlanguage=1\n"));
+    QCOMPARE(QFileInfo(iniPath()).size(), size);
+    k7test::LogCapture log;
+
+    bench.window = std::make_unique<MainWindow>();
+    bench.app()->setPollUsbEnabled(false);
+    bench.boot()->setPollUsbEnabled(false);
+    QCOMPARE(QLocale().name(), locale);
+    QCOMPARE(log.lines().filter(QStringLiteral("ReadIniSettings->")).isEmpty(), locale == "nl_NL");
+    bench.window.reset();
     QVERIFY(k7test::removeSpecialFile(iniPath()));
 }
 

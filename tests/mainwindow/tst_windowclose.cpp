@@ -10,6 +10,7 @@
 #include "widgets/st_spinbox.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace windowbench;
 
@@ -34,6 +35,9 @@ private slots:
     void confirmedValueIsWrittenBeforeTheWindowCloses();
     void informationRecordIsWrittenBeforeTheWindowCloses();
     void writeStillOnItsWayIsAwaited();
+    void informationWriteStillOnItsWayIsAwaited();
+    void lateAnswerWithinTheBoundIsAwaited_data();
+    void lateAnswerWithinTheBoundIsAwaited();
     void unitThatCannotTakeTheChangeIsLogged_data();
     void unitThatCannotTakeTheChangeIsLogged();
     void nothingChangedClosesAtOnce();
@@ -108,6 +112,74 @@ void tst_WindowClose::writeStillOnItsWayIsAwaited()
     QVERIFY(unit.params() == expected);
     QVERIFY(MainWindowProbe::paramsReceived(w));
     QVERIFY(!log.contains(NotSent));
+}
+
+// The same for the information record, which has no read-back: queued by the write-back step but
+// not yet with the unit.
+void tst_WindowClose::informationWriteStillOnItsWayIsAwaited()
+{
+    Bench bench;
+    bench.connectUnit();
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    auto& unit = bench.unit();
+    auto& w = *bench.window;
+    auto* app = bench.app();
+    auto expected = unit.info();
+    uint8_t* info = MainWindowProbe::infoWork(w);
+    K7info::setDateStamp(info, 0x00260309);
+    K7info::setDateStamp(expected.data(), 0x00260309);
+    unit.clearRequests();
+    QVERIFY(k7test::tickUntil(app, [&] { return app->IsQueued(CmdSetInforMation); }, 100));
+    QCOMPARE(countOf(unit, CmdSetInforMation), 0);
+    QVERIFY(std::equal(info, info + K7infoSize, MainWindowProbe::infoShadow(w)));
+    k7test::LogCapture log;
+
+    QVERIFY(w.close());
+
+    QCOMPARE(countOf(unit, CmdSetInforMation), 1);
+    QVERIFY(unit.info() == expected);
+    QVERIFY(!log.contains(NotSent));
+}
+
+void tst_WindowClose::lateAnswerWithinTheBoundIsAwaited_data()
+{
+    QTest::addColumn<int>("late");
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("write answered half a second late") << int(CmdSetParameters) << 500;
+    QTest::newRow("write answered 1.5 s late") << int(CmdSetParameters) << 1500;
+    // The write then reaches the unit only after that answer.
+    QTest::newRow("clock answered half a second late") << int(CmdGetTimeDate) << 500;
+}
+
+// A unit that is slow over an answer, but not slower than closing waits: the change arrives and
+// its read-back comes in. The times are spelt out, so that a shorter wait at closing shows here.
+void tst_WindowClose::lateAnswerWithinTheBoundIsAwaited()
+{
+    QFETCH(int, late);
+    QFETCH(int, lateMs);
+    Bench bench;
+    bench.connectUnit();
+    int waitedMs = 0;
+    MainWindowProbe::setCloseWaitPause(*bench.window, [&waitedMs](int ms) { waitedMs += ms; });
+    auto& unit = bench.unit();
+    auto expected = unit.params();
+    K7param::setLeqTime(expected.data(), 0, 21);
+    unit.delayNextReply(uint8_t(late), lateMs / 10); // polled once a tick, every 10 ms
+    if (late == CmdGetTimeDate) {
+        const int asked = countOf(unit, CmdGetTimeDate);
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetTimeDate) == asked + 1; }, 100));
+    }
+    typeAndConfirm(bench.w<st_spinbox>("spinBoxLeq_1"), "21");
+    unit.clearRequests();
+    k7test::LogCapture log;
+
+    QVERIFY(bench.window->close());
+
+    QVERIFY(unit.params() == expected);
+    QCOMPARE(countOf(unit, CmdGetParameters), 1);
+    QVERIFY(MainWindowProbe::paramsReceived(*bench.window));
+    QVERIFY(!log.contains(NotSent));
+    QVERIFY(waitedMs >= lateMs);
 }
 
 void tst_WindowClose::unitThatCannotTakeTheChangeIsLogged_data()

@@ -85,9 +85,11 @@ private slots:
     void readBackNeverAnsweredStopsFurtherWrites();
     void informationRecordIsWrittenWithoutReadBack();
     void informationEditedBeforeItsRecordIsNotWritten();
+    void informationWriteWaitsForRoomInTheQueue();
     void clockIsAskedEveryThirdCall();
     void commitsGetPastAClockThatIsLateOrLost_data();
     void commitsGetPastAClockThatIsLateOrLost();
+    void lostClockReplyHoldsACommitBackOnceAtMost();
     void lostParameterRecordIsAskedAgain_data();
     void lostParameterRecordIsAskedAgain();
     void lostParameterRepliesHoldNothing();
@@ -314,6 +316,35 @@ void tst_WindowWriteBack::informationEditedBeforeItsRecordIsNotWritten()
     QVERIFY(unit.info() == original);
 }
 
+// The queue is too full for the record's packets: the change stays a change, and goes out once the
+// queue has room again.
+void tst_WindowWriteBack::informationWriteWaitsForRoomInTheQueue()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    auto* app = bench.app();
+    auto expected = unit.info();
+    uint8_t* info = MainWindowProbe::infoWork(*bench.window);
+    K7info::setDateStamp(info, 0x00260309);
+    K7info::setDateStamp(expected.data(), 0x00260309);
+    while (app->FreePackets() >= cApplication::PacketsFor(int(K7infoSize)))
+        QVERIFY(app->SendMsg(CmdGetTimeDate, nullptr, 0, true));
+    unit.clearRequests();
+    k7test::LogCapture log;
+
+    // A whole write-back period without a link tick, so the queue stays full.
+    for (int call = 0; call < 10; ++call)
+        emit app->TimeOutInterval_100ms();
+    QVERIFY(log.contains(QStringLiteral("Debug: SendMsg-> send queue full, message 24 dropped!")));
+    QVERIFY(std::equal(unit.info().begin(), unit.info().end(), MainWindowProbe::infoShadow(*bench.window)));
+
+    bench.drain();
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetInforMation), 1);
+    QVERIFY(unit.info() == expected);
+}
+
 void tst_WindowWriteBack::clockIsAskedEveryThirdCall()
 {
     Bench bench;
@@ -380,6 +411,27 @@ void tst_WindowWriteBack::commitsGetPastAClockThatIsLateOrLost()
     unit.sendMessage(CmdGetLiveValues, LiveRecord().display(0, 1, 0, 99, 16, 0).bytes);
     bench.drain();
     QCOMPARE(bench.w<QLCDNumber>("lcdNumberTopDisplay")->intValue(), 99);
+}
+
+// While a clock request waits for its answer no other waits behind it, so a commit is held back by
+// one lost clock reply at most: it reaches the unit within the link's give-up time.
+void tst_WindowWriteBack::lostClockReplyHoldsACommitBackOnceAtMost()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    unit.dropReplies(CmdGetTimeDate, true);
+    // Just after a clock request has gone out, so that it holds the queue for the whole time.
+    const int asked = countOf(unit, CmdGetTimeDate);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetTimeDate) == asked + 1; }, 100));
+
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+    // The give-up time and a second, in 10 ms ticks.
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; },
+                              cApplication::ReplyTimeoutTicks + 100));
+    QCOMPARE(countOf(unit, CmdGetTimeDate), asked + 1);
+    bench.drain();
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
 }
 
 void tst_WindowWriteBack::lostParameterRecordIsAskedAgain_data()

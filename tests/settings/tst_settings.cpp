@@ -38,6 +38,8 @@ double fieldOf(const uint8_t* p, const QString& name)
     if (name == "barGrYe") return K7param::ledBarGreenYellow(p);
     if (name == "barYeRd") return K7param::ledBarYellowRed(p);
     if (name == "leq1") return K7param::leqTime(p, 0);
+    if (name == "leq2") return K7param::leqTime(p, 1);
+    if (name == "leq3") return K7param::leqTime(p, 2);
     if (name == "sanctionTime") return K7param::breakerTime(p);
     if (name == "sanctionDelay") return K7param::breakerDelay(p);
     if (name == "illumination") return K7param::illumination(p);
@@ -93,6 +95,10 @@ void tst_Settings::commitReachesTheUnit_data()
     QTest::newRow("bar green/yellow") << "spinBoxGrYe_4" << 60 << "barGrYe" << 60.0 << 60;
     QTest::newRow("bar yellow/red") << "horizontalSliderYeRd_4" << 110 << "barYeRd" << 110.0 << 110;
     QTest::newRow("Leq slider") << "horizontalSliderLeq_1" << 17 << "leq1" << 17.0 << 17;
+    QTest::newRow("Leq 2 spin box") << "spinBoxLeq_2" << 23 << "leq2" << 23.0 << 23;
+    QTest::newRow("Leq 2 slider") << "horizontalSliderLeq_2" << 24 << "leq2" << 24.0 << 24;
+    QTest::newRow("Leq 3 spin box") << "spinBoxLeq_3" << 41 << "leq3" << 41.0 << 41;
+    QTest::newRow("Leq 3 slider") << "horizontalSliderLeq_3" << 42 << "leq3" << 42.0 << 42;
     QTest::newRow("sanction time") << "spinBoxSanctionTime" << 45 << "sanctionTime" << 720.0 << 45;
     QTest::newRow("sanction delay slider") << "horizontalSliderSanctionDelay" << 12 << "sanctionDelay" << 192.0 << 12;
     QTest::newRow("illumination") << "spinBoxDisplayIllumination" << 40 << "illumination" << 40.0 << 40;
@@ -281,6 +287,9 @@ void tst_Settings::illuminationRefresh_data()
 
     QTest::newRow("60, box checked") << 255 << 60 << false << 60;
     QTest::newRow("60, box unchecked") << 50 << 60 << false << 60;
+    // The top of the brightness range is still a fixed brightness, not automatic.
+    QTest::newRow("100, box checked") << 255 << 100 << false << 100;
+    QTest::newRow("100, box unchecked") << 50 << 100 << false << 100;
     QTest::newRow("255, box unchecked") << 50 << 255 << true << 255;
     QTest::newRow("180, box unchecked") << 50 << 180 << true << 255;
     QTest::newRow("180, box checked") << 255 << 180 << true << 180;
@@ -298,9 +307,12 @@ void tst_Settings::illuminationRefresh()
     K7param::setIllumination(unit.params().data(), uint16_t(before));
     bench.connectUnit();
     K7param::setIllumination(unit.params().data(), uint16_t(value));
+    unit.clearRequests();
     unit.sendMessage(CmdGetParameters, sim::AppUnit::Bytes(unit.params().begin(), unit.params().end()));
     bench.drain();
     bench.writeBackPeriod();
+    // Only a value the box turned into automatic is written back.
+    QCOMPARE(countOf(unit, CmdSetParameters), stored != value ? 1 : 0);
 
     auto* box = bench.w<QCheckBox>("checkBoxAutoAmbientLight");
     QCOMPARE(box->isChecked(), checked);

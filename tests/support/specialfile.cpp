@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace k7test {
@@ -20,6 +21,20 @@ bool makeSpecialFile(const QString& kind, const QString& path, qint64 size, cons
         return file.resize(size);
     }
     return false;
+}
+
+bool makeSettingsFileOfSize(const QString& path, qint64 size, const QByteArray& head)
+{
+    if (size < head.size())
+        return false;
+    QByteArray content = head;
+    while (content.size() < size) {
+        const int line = int(std::min<qint64>(64, size - content.size()));
+        // ";xx..x" and its line end, or a lone line end where one byte is left.
+        content += line == 1 ? QByteArray("\n") : QByteArray(";") + QByteArray(line - 2, 'x') + '\n';
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == size;
 }
 
 bool removeSpecialFile(const QString& path)
