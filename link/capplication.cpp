@@ -123,6 +123,10 @@ void cApplication::UsbRescan()
     const wchar_t* serial = m_listingLog.Log(list);
 
     if (!serial || !*serial) {
+        // A unit without a serial number cannot be opened by it: as an unopenable one, its
+        // listing is logged once, not on every rescan.
+        if (list && m_listingLog.Unopenable(list))
+            qDebug("UsbRescan-> application device found, but it has no serial number to open it by!");
         PollTimer::rescan(m_pollTimer, RescanIntervalMs);
     } else {
         // The serial number points into the list, so the list lives until the open is done.
@@ -195,8 +199,9 @@ int cApplication::UsbRead()
     }
     // Only the next packet of the open message joins it; anything else would corrupt it.
     if (count == 0 || number != m_rxNumber + 1 || count != m_rxCount || cmd != m_rxCmd) {
-        qDebug("UsbRead-> packet %u/%u of command %u out of sequence, dropped!", unsigned(number),
-               unsigned(count), unsigned(cmd));
+        if (m_outOfSequenceLog.Admit("UsbRead-> %u more packets out of sequence, dropped!"))
+            qDebug("UsbRead-> packet %u/%u of command %u out of sequence, dropped!", unsigned(number),
+                   unsigned(count), unsigned(cmd));
         AbandonMessage();
         return 0;
     }

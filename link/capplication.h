@@ -5,6 +5,7 @@
 // Driven by its own poll timer in the GUI thread; nothing blocks.
 
 #include "link/chidlibrary.h"
+#include "link/cloglimiter.h"
 #include "protocol/usbpacket.h"
 
 #include <QObject>
@@ -94,6 +95,8 @@ private:
     int m_rxNumber = 0;
 
     cHidListingLog m_listingLog;
+    // A unit sending broken sequences would otherwise log a line for every packet.
+    cLogLimiter m_outOfSequenceLog;
 
     static int s_tickCounter;
 };

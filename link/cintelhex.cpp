@@ -40,6 +40,7 @@ inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 
 // ':' + byte count, offset, type and checksum: the shortest record has 11 characters.
 constexpr uint32_t MinRecordLength = 11;
+constexpr char DosEndOfFile = '\x1a';
 constexpr uint32_t MaxRecordBytes = 1 + 2 + 1 + 255 + 1;
 
 // The file is read in pieces of this size; a line longer than that is no record.
@@ -282,6 +283,20 @@ bool cIntelHex::ProcessLine(const char* begin, const char* end, uint32_t lineNum
         ++begin;
     while (end > begin && isBlank(end[-1]))
         --end;
+    // Old DOS tools close the file with Ctrl-Z behind the end record, on its line or the next;
+    // anywhere else it is what it always was.
+    const char* ctrlZ = end;
+    while (ctrlZ > begin && ctrlZ[-1] == DosEndOfFile)
+        --ctrlZ;
+    if (ctrlZ != end) {
+        const char* before = ctrlZ;
+        while (before > begin && isBlank(before[-1]))
+            --before;
+        const bool endRecord = uint32_t(before - begin) == MinRecordLength && begin[0] == ':' && begin[7] == '0'
+                               && begin[8] == '1';
+        if (before == begin ? m_endSeen : endRecord)
+            end = before;
+    }
     if (begin == end)
         return true;
     if (*begin != ':') {

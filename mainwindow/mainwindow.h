@@ -4,6 +4,7 @@
 // and writes changed records back. Its implementation is split by concern into the
 // mainwindow_*.cpp files beside this one.
 
+#include "link/cloglimiter.h"
 #include "protocol/records.h"
 
 #include <QDate>
@@ -259,6 +260,8 @@ private:
         QString text;
     };
     QHash<const QLCDNumber*, ShownDigits> LcdShown;
+    // A unit streaming messages of a command it should not send must not flood the log.
+    cLogLimiter UnknownMessageLog;
     QString IniPath;
 
     // Periodic work: never reset, so a reconnection carries on where the counts stopped.

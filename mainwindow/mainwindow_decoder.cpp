@@ -110,6 +110,14 @@ QByteArray textOf(const uint8_t* pData, uint size)
     return QByteArray(reinterpret_cast<const char*>(pData), int(end - pData));
 }
 
+// At most the first 64 bytes in hexadecimal, "..." after them when there are more.
+QString leadingBytes(const uint8_t* pData, uint size)
+{
+    constexpr uint Shown = 64;
+    const QByteArray bytes(reinterpret_cast<const char*>(pData), int(std::min(size, Shown)));
+    return QString::fromLatin1(bytes.toHex(' ')) + (size > Shown ? QStringLiteral(" ...") : QString());
+}
+
 void logBytes(const char* format, const uint8_t* pData, uint size)
 {
     for (uint i = 0; i < size; ++i)
@@ -332,7 +340,9 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
         ui->lineEditAppValue->setText(cBootloader::DecodeInfo(pData, size));
         break;
     default:
-        logBytes("UsbProcessMsg-> default: pData[%u]: 0x%02hx", pData, size);
+        // One line, not one a byte: a faulty unit may stream these.
+        if (size > 0 && UnknownMessageLog.Admit("UsbProcessMsg-> default: %u more messages of unknown commands left out"))
+            qDebug("UsbProcessMsg-> default: command %u, %u bytes: %s", Cmd, size, qPrintable(leadingBytes(pData, size)));
         break;
     }
 }

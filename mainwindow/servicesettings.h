@@ -13,13 +13,13 @@ public:
     static constexpr int SaltSize = 16;
     static constexpr int HashSize = 32;
     // Qt's PBKDF2-HMAC-SHA256 manages about 550000 iterations a second on a current server core,
-    // under 200000 on the same core when it is shared; a slow machine does about 150000. The
-    // default stays well under a second there, and a stored count beyond the maximum (one
-    // second's work there) is taken as damage, as is one too weak to be worth anything: every
-    // unlock attempt holds the window for as long as the hash takes.
+    // under 200000 on the same core when it is shared. Every unlock attempt holds the window for
+    // as long as the hash takes, so new codes get a count well under a second. The earlier build
+    // wrote 310000, and a technician's code must keep unlocking: that is the most accepted. A
+    // stored count beyond it is taken as damage, as is one too weak to be worth anything.
     static constexpr int DefaultIterations = 100000;
     static constexpr int MinIterations = 1000;
-    static constexpr int MaxIterations = 150000;
+    static constexpr int MaxIterations = 310000;
 
     static QString fileName() { return QStringLiteral("K7_service.ini"); }
     static QString defaultWebsite() { return QStringLiteral("https://www.zarvo.nl"); }

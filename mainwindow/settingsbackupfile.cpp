@@ -1,7 +1,10 @@
 #include "mainwindow/settingsbackupfile.h"
 
+#include "protocol/bcdtime.h"
 #include "protocol/crc8.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 void SettingsBackupFile::StampCrcs(uint8_t* param, uint8_t* info)
@@ -47,4 +50,90 @@ SettingsBackupFile SettingsBackupFile::Decode(const QByteArray& bytes)
     file.computedCrc = CalcCrc8(file.param.data(), unsigned(K7param::CrcOffset));
     file.check = file.computedCrc == K7param::crc(file.param.data()) ? Valid : CrcFault;
     return file;
+}
+
+namespace {
+
+bool offered(const std::vector<int>& codes, int code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+} // namespace
+
+SettingsBackupFile::Field SettingsBackupFile::FirstFieldNoControlSets(const uint8_t* param, const ControlLimits& limits)
+{
+    using namespace K7param;
+    const auto field = [](Field::Kind kind, int index = 0, int slot = 0, int display = 0) {
+        Field f;
+        f.kind = kind;
+        f.index = index;
+        f.slot = slot;
+        f.display = display;
+        return f;
+    };
+
+    const uint16_t light = illumination(param);
+    if (light < limits.illumination.min)
+        return field(Field::Illumination);
+    // The calibrations store only what the unit measured; not finite is no measurement.
+    if (!std::isfinite(preAmpGain(param)))
+        return field(Field::PreAmpGain);
+    if (!std::isfinite(micSensitivity(param)))
+        return field(Field::MicSensitivity);
+    const float correction = micCorrection(param);
+    if (!std::isfinite(correction) || !limits.micCorrection.contains(double(correction)))
+        return field(Field::MicCorrection);
+
+    for (int d = 0; d < Displays; ++d) {
+        if (!offered(limits.weightings[d], weighting(param, d)))
+            return field(Field::Weighting, d);
+        if (!limits.leqTime[d].contains(leqTime(param, d)))
+            return field(Field::LeqTime, d);
+        if (!offered(limits.responses[d], response(param, d)))
+            return field(Field::Response, d);
+    }
+    const auto pairFault = [&](int pair, int greenYellowValue, int yellowRedValue) {
+        // The sliders keep green/yellow below yellow/red.
+        if (!limits.greenYellow[pair].contains(greenYellowValue) || greenYellowValue >= yellowRedValue)
+            return field(Field::GreenYellow, pair);
+        if (!limits.yellowRed[pair].contains(yellowRedValue))
+            return field(Field::YellowRed, pair);
+        return Field();
+    };
+    for (int d = 0; d < Displays; ++d) {
+        const Field f = pairFault(d, greenYellow(param, d), yellowRed(param, d));
+        if (f.kind != Field::None)
+            return f;
+    }
+    const Field bar = pairFault(Displays, ledBarGreenYellow(param), ledBarYellowRed(param));
+    if (bar.kind != Field::None)
+        return bar;
+
+    // The weekdays only: the template row is no control's.
+    for (int day = 0; day < DefaultTemplateRow; ++day)
+        for (int slot = 0; slot < TimeSlotsUsed; ++slot)
+            if (!BcdTime::isValid(timeSlotStart(param, day, slot)))
+                return field(Field::TimeSlotStart, day, slot);
+    for (int d = 0; d < Displays; ++d)
+        for (int day = 0; day < DefaultTemplateRow; ++day)
+            for (int slot = 0; slot < TimeSlotsUsed; ++slot)
+                if (!limits.levelCorrection.contains(levelCorrection(param, d, day, slot)))
+                    return field(Field::LevelCorrection, day, slot, d);
+
+    // Whole seconds as the controls show them; the unit may keep finer ticks below.
+    if (!limits.breakerDelaySeconds.contains(breakerDelay(param) / BreakerTicksPerSecond))
+        return field(Field::BreakerDelay);
+    if (!limits.breakerTimeSeconds.contains(breakerTime(param) / BreakerTicksPerSecond))
+        return field(Field::BreakerTime);
+    if (!offered(limits.breakerSources, breakerSource(param)))
+        return field(Field::BreakerSource);
+    if (!offered(limits.summerTimes, summerTime(param)))
+        return field(Field::SummerTime);
+    if (!offered(limits.theaterModes, theaterMode(param)))
+        return field(Field::TheaterMode);
+    for (int band = 0; band < EqBands; ++band)
+        if (!limits.eqGain.contains(int(eqBand(param, band)) - int(EqBandZero)))
+            return field(Field::EqBand, band);
+    return Field();
 }

@@ -209,6 +209,17 @@ void AppUnit::onPoll()
     for (const Packet& packet : due)
         queuePacket(packet);
 
+    if (streamIntervalMs_ > 0) {
+        const Clock::time_point t = now();
+        if (t - lastStream_ >= std::chrono::milliseconds(streamIntervalMs_)) {
+            lastStream_ = t;
+            Bytes payload(streamSize_);
+            for (size_t i = 0; i < payload.size(); ++i)
+                payload[i] = uint8_t(i);
+            sendMessage(streamCommand_, payload);
+        }
+    }
+
     if (liveMode_ && liveIntervalMs_ > 0) {
         const Clock::time_point t = now();
         if (t - lastLive_ >= std::chrono::milliseconds(liveIntervalMs_)) {

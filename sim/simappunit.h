@@ -126,6 +126,15 @@ public:
     // Acknowledge the last packet of every request too, on arrival and before any answer (or
     // none), as a unit may: a request sent without reply expected then waits for no answer.
     void setAcknowledgeRequests(bool on) { ackRequests_ = on; }
+    // A faulty unit: once this much steady-clock time has passed since the last one, each host
+    // poll queues a message of this command and size on its own; 0 ms stops it.
+    void streamMessages(uint8_t command, size_t size, int intervalMs)
+    {
+        streamCommand_ = command;
+        streamSize_ = size;
+        streamIntervalMs_ = intervalMs;
+        lastStream_ = now();
+    }
 
     // Called after the unit has acknowledged the request (may unplug this unit).
     std::function<void()> onStartBootloader;
@@ -172,6 +181,11 @@ private:
     uint8_t errorFlag_ = 0;
 
     std::map<QDate, std::vector<SamplesRecord>> days_;
+
+    uint8_t streamCommand_ = 0;
+    size_t streamSize_ = 0;
+    int streamIntervalMs_ = 0;
+    Clock::time_point lastStream_{};
 
     // Request being reassembled.
     uint8_t rxCommand_ = 0;

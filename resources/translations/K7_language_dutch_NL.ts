@@ -861,6 +861,86 @@ Do you want to replace it?</source>
         <translation>%1 bestaat al.
 Wilt u het vervangen?</translation>
     </message>
+    <message>
+        <source>display %1</source>
+        <translation>display %1</translation>
+    </message>
+    <message>
+        <source>LED bar</source>
+        <translation>LED-balk</translation>
+    </message>
+    <message>
+        <source>display illumination</source>
+        <translation>displayverlichting</translation>
+    </message>
+    <message>
+        <source>pre-amplifier gain</source>
+        <translation>versterking voorversterker</translation>
+    </message>
+    <message>
+        <source>microphone sensitivity</source>
+        <translation>microfoongevoeligheid</translation>
+    </message>
+    <message>
+        <source>microphone correction</source>
+        <translation>microfooncorrectie</translation>
+    </message>
+    <message>
+        <source>weighting</source>
+        <translation>weging</translation>
+    </message>
+    <message>
+        <source>Leq time</source>
+        <translation>Leq-tijd</translation>
+    </message>
+    <message>
+        <source>response</source>
+        <translation>respons</translation>
+    </message>
+    <message>
+        <source>Green/Yellow threshold</source>
+        <translation>drempel Groen/Geel</translation>
+    </message>
+    <message>
+        <source>Yellow/Red threshold</source>
+        <translation>drempel Geel/Rood</translation>
+    </message>
+    <message>
+        <source>time slot %1 of %2, start</source>
+        <translation>tijdvak %1 van %2, begin</translation>
+    </message>
+    <message>
+        <source>time slot %1 of %2, correction of display %3</source>
+        <translation>tijdvak %1 van %2, correctie van display %3</translation>
+    </message>
+    <message>
+        <source>circuit breaker delay</source>
+        <translation>vertraging stroomonderbreker</translation>
+    </message>
+    <message>
+        <source>circuit breaker time</source>
+        <translation>tijd stroomonderbreker</translation>
+    </message>
+    <message>
+        <source>circuit breaker source</source>
+        <translation>bron stroomonderbreker</translation>
+    </message>
+    <message>
+        <source>summer time</source>
+        <translation>zomertijd</translation>
+    </message>
+    <message>
+        <source>theater mode</source>
+        <translation>theatermodus</translation>
+    </message>
+    <message>
+        <source>equaliser band %1</source>
+        <translation>equalizerband %1</translation>
+    </message>
+    <message>
+        <source>Settings not restored, a value is out of range</source>
+        <translation>Instellingen niet hersteld, een waarde valt buiten het bereik</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

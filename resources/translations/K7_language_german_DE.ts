@@ -856,6 +856,86 @@ The button Zarvo Website opens the contact details in your web browser.</source>
 Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>display %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>display illumination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pre-amplifier gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>microphone sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>microphone correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weighting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leq time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>response</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green/Yellow threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellow/Red threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time slot %1 of %2, start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time slot %1 of %2, correction of display %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>circuit breaker delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>circuit breaker time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>circuit breaker source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>summer time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>theater mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>equaliser band %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings not restored, a value is out of range</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

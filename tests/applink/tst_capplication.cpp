@@ -2,10 +2,12 @@
 // control, reassembly, discovery and loss of the unit, and the link's release of the library.
 
 #include "link/capplication.h"
+#include "link/cloglimiter.h"
 #include "sim/simbus.h"
 #include "support/testsupport.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -337,6 +339,55 @@ private slots:
         k7test::tick(link.get(), 2);
         QCOMPARE(received.size(), wholeFirst + 1);
         QCOMPARE(received.last().payload, pattern(100, 9));
+    }
+
+    // A unit that keeps sending broken sequences, a packet every 10 ms for 20 s: the first is
+    // logged, then a count about once a second; whole messages still come through.
+    void packetsOutOfSequenceCannotFloodTheLog()
+    {
+        connectUnit();
+        qint64 ms = 0;
+        cLogLimiter::SetClock([&] { return ms; });
+        k7test::LogCapture log;
+        qint64 bytes = 0;
+        for (; ms < 20000; ms += 10) {
+            unit->sendPacket(80, 0x22, pattern(60));
+            if (ms % 1000 == 500)
+                unit->sendMessage(20, pattern(120, int(ms / 1000)));
+            k7test::tick(link.get());
+        }
+        cLogLimiter::ResetClock();
+        for (const QString& line : log.lines())
+            bytes += line.size() + 20; // the time stamp in front
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.filter("UsbRead-> packet 2/2 of command 80 out of sequence, dropped!").size(), 1);
+        const int counts = lines.filter(QRegularExpression("^Debug: UsbRead-> \\d+ more packets out of sequence, dropped!$")).size();
+        QVERIFY2(counts >= 18 && counts <= 20, qPrintable(QString::number(counts)));
+        QVERIFY2(bytes <= 20 * 1024, qPrintable(QString::number(bytes)));
+        // Every message sent whole in between arrived whole.
+        QCOMPARE(received.size(), 20);
+        QCOMPARE(received.last().payload, pattern(120, 19));
+    }
+
+    // Without a serial number it cannot be opened: listed once, not on every rescan.
+    void unitWithoutSerialNumberIsLoggedOnce()
+    {
+        unit = std::make_shared<ScriptedUnit>(L"");
+        sim::Bus::instance().plug(unit);
+        k7test::LogCapture log;
+        k7test::tick(link.get(), 60);
+        QVERIFY(!link->Connected());
+        QCOMPARE(link->PollInterval(), 1000);
+        QCOMPARE(log.count("Debug: Device Found - type: 0483 0002"), 1);
+        QCOMPARE(log.count("Debug: UsbRescan-> application device found, but it has no serial number to open it by!"), 1);
+        QCOMPARE(log.lines().size(), 6);
+
+        // Another unit joins the list: it is logged again, and opened.
+        auto second = std::make_shared<ScriptedUnit>(L"K7-000002");
+        sim::Bus::instance().plug(second);
+        k7test::tick(link.get());
+        QCOMPARE(log.count("Debug: Device Found - type: 0483 0002"), 3);
+        QVERIFY(link->Connected());
     }
 
     void anAcknowledgementDoesNotBreakAMessage()

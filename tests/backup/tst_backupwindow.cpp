@@ -14,8 +14,12 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
+#include <functional>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace windowbench;
 
@@ -79,6 +83,19 @@ QByteArray otherUnitsFile(uint8_t recordVersion = K7param::StructureVersion)
     return SettingsBackupFile::Encode(param.data(), info.data());
 }
 
+// The same, with the parameter record edited before its CRC is stamped: damage the CRC lets
+// through, or a file edited by hand.
+QByteArray otherUnitsFileWith(const std::function<void(uint8_t*)>& edit)
+{
+    auto param = sim::AppUnit::factoryParams();
+    K7param::setLeqTime(param.data(), 0, 42);
+    edit(param.data());
+    sim::AppUnit::InfoRecord info;
+    info.fill(0xA5);
+    SettingsBackupFile::StampCrcs(param.data(), info.data());
+    return SettingsBackupFile::Encode(param.data(), info.data());
+}
+
 QByteArray withByte(QByteArray file, int offset, uint8_t value)
 {
     file[offset] = char(value);
@@ -87,8 +104,10 @@ QByteArray withByte(QByteArray file, int offset, uint8_t value)
 
 // A connected unit, a scratch folder and answerers for the dialogs and boxes.
 struct BackupBench : Bench {
-    BackupBench()
+    // unitVersion: the structure version of the record the unit reports.
+    explicit BackupBench(uint8_t unitVersion = K7param::StructureVersion)
     {
+        K7param::setStructureVersion(unit().params().data(), unitVersion);
         connectUnit();
         unit().clearRequests();
     }
@@ -131,6 +150,7 @@ private slots:
     void refusedRestore();
     void restoreOfNoRegularFileIsRefused_data();
     void restoreOfNoRegularFileIsRefused();
+    void restoreOfUnreadableFile();
     void cancelledDialog_data();
     void cancelledDialog();
     void saveName_data();
@@ -267,7 +287,8 @@ void tst_BackupWindow::restore()
     QFETCH(QByteArray, file);
     QFETCH(int, shownVersion);
 
-    BackupBench bench;
+    // The unit's record is of the file's version: a record of another is refused.
+    BackupBench bench{uint8_t(shownVersion)};
     auto& unit = bench.unit();
     const QByteArray shadowBefore = bench.paramShadow();
     const QByteArray infoBefore = bench.infoWork();
@@ -308,6 +329,37 @@ void tst_BackupWindow::refusedRestore_data()
     const QString tooShort = QStringLiteral("Settings not restored, file is too short");
     QTest::newRow("empty") << QByteArray() << "File too short, bytes read: 0" << tooShort << false;
     QTest::newRow("cut before the record's crc") << good.left(362) << "File too short, bytes read: 362" << tooShort << false;
+    QTest::newRow("cut in the information record") << good.left(400) << "File too short, bytes read: 400" << tooShort << false;
+    QTest::newRow("cut before its last byte") << good.left(515) << "File too short, bytes read: 515" << tooShort << false;
+    QTest::newRow("record of version 99") << otherUnitsFile(99) << "Parameter structure version 99, the unit's is 7"
+                                          << "Settings not restored due to invalid structure version" << true;
+
+    // Values no control can set, each in a file whose CRC holds.
+    using namespace K7param;
+    struct OutOfRange {
+        const char* row;
+        std::function<void(uint8_t*)> edit;
+        const char* field;
+    };
+    const OutOfRange outOfRange[] = {
+        {"weighting 9", [](uint8_t* r) { setWeighting(r, 0, 9); }, "display 1, weighting"},
+        {"response 77", [](uint8_t* r) { setResponse(r, 1, 77); }, "display 2, response"},
+        {"Leq time 61", [](uint8_t* r) { setLeqTime(r, 2, 61); }, "display 3, Leq time"},
+        {"Green/Yellow above Yellow/Red", [](uint8_t* r) { setGreenYellow(r, 2, 105); }, "display 3, Green/Yellow threshold"},
+        {"LED bar Yellow/Red 131", [](uint8_t* r) { setLedBarYellowRed(r, 131); }, "LED bar, Yellow/Red threshold"},
+        {"circuit-breaker source 17", [](uint8_t* r) { setBreakerSource(r, 17); }, "circuit breaker source"},
+        {"circuit-breaker time 0 s", [](uint8_t* r) { setBreakerTime(r, 0); }, "circuit breaker time"},
+        {"NaN microphone correction", [](uint8_t* r) { setMicCorrection(r, std::nanf("")); }, "microphone correction"},
+        {"microphone correction -13", [](uint8_t* r) { setMicCorrection(r, -13.0f); }, "microphone correction"},
+        {"infinite pre-amplifier gain", [](uint8_t* r) { setPreAmpGain(r, HUGE_VALF); }, "pre-amplifier gain"},
+        {"illumination 5", [](uint8_t* r) { setIllumination(r, 5); }, "display illumination"},
+        {"theater mode 3", [](uint8_t* r) { setTheaterMode(r, 3); }, "theater mode"},
+        {"summer time 2", [](uint8_t* r) { setSummerTime(r, 2); }, "summer time"},
+        {"equaliser band 31 at +13 dB", [](uint8_t* r) { setEqBand(r, 30, EqBandZero + 13); }, "equaliser band 31"},
+    };
+    for (const OutOfRange& o : outOfRange)
+        QTest::newRow(o.row) << otherUnitsFileWith(o.edit) << QStringLiteral("Value out of range: %1").arg(o.field)
+                             << QStringLiteral("Settings not restored, a value is out of range: %1").arg(o.field) << true;
     QTest::newRow("magic") << withByte(good, 0, 0xAA) << "Magic number invalid"
                            << "Settings not restored, no magic number detected" << false;
     QTest::newRow("stream format 19") << withByte(good, 1, 19) << "Data is from a newer version"
@@ -376,6 +428,38 @@ void tst_BackupWindow::restoreOfNoRegularFileIsRefused()
 
     QCOMPARE(programLines(log),
              QStringList("Warning: on_pushButtonLoadSettings_clicked-> " + name + " is not a regular file, not opened"));
+    QCOMPARE(shownBoxes(bench.boxes),
+             QStringList(box(QMessageBox::Critical, "Restore error",
+                             "Settings not restored, the file cannot be read:\n\n" + name)));
+    QCOMPARE(bench.paramWork(), paramBefore);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(bench.unit(), CmdSetParameters), 0);
+}
+
+// A file the user may not read: told so, nothing changed.
+void tst_BackupWindow::restoreOfUnreadableFile()
+{
+    BackupBench bench;
+    const QString name = bench.path("settings.s89");
+    writeFile(name, otherUnitsFile());
+    QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions()));
+    QVERIFY(QFile::setPermissions(bench.dir.path(), QFileDevice::Permissions(0x7755)));
+    const QByteArray paramBefore = bench.paramWork();
+
+    k7test::LogCapture log;
+    bench.dialogs.answerNextWith(name);
+    {
+        // Root reads any file: its file-system checks are those of an ordinary user meanwhile.
+        const bool root = geteuid() == 0;
+        if (root)
+            setfsuid(65534);
+        bench.w<QPushButton>("pushButtonLoadSettings")->click();
+        if (root)
+            setfsuid(0);
+    }
+
+    QCOMPARE(programLines(log),
+             QStringList("Debug: on_pushButtonLoadSettings_clicked-> could not open settings file for reading"));
     QCOMPARE(shownBoxes(bench.boxes),
              QStringList(box(QMessageBox::Critical, "Restore error",
                              "Settings not restored, the file cannot be read:\n\n" + name)));

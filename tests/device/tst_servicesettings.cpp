@@ -146,6 +146,8 @@ void tst_ServiceSettings::iterationBound_data()
     QTest::addColumn<int>("iterations");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("the default") << ServiceSettings::DefaultIterations << true;
+    // What the earlier build's set-up wrote: a technician's code must keep working.
+    QTest::newRow("as the earlier build set it up") << 310000 << true;
     QTest::newRow("the highest count accepted") << ServiceSettings::MaxIterations << true;
     QTest::newRow("one more") << ServiceSettings::MaxIterations + 1 << false;
     QTest::newRow("a million") << 1000000 << false;

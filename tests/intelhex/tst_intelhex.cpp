@@ -291,6 +291,14 @@ void tst_IntelHex::refusesDamagedRecord_data()
     QTest::newRow("file cut mid-line") << cut << "IntelHex-> line 3: odd number of hex digits"
         << "damaged record, line 3";
     QTest::newRow("no end-of-file record") << good << "IntelHex-> no end-of-file record" << "no end record";
+    // Ctrl-Z ends a file only behind its end record, and only on its own.
+    QTest::newRow("Ctrl-Z before the end record") << good + "\x1a\n" + Eof << "IntelHex-> line 3: not a record"
+                                                  << "damaged record, line 3";
+    QTest::newRow("text behind Ctrl-Z") << good + Eof + "\x1agarbage" << "IntelHex-> line 4: not a record"
+                                        << "damaged record, line 4";
+    QTest::newRow("Ctrl-Z behind a data record") << good + Eof + rec(0, 0x40, "01").chopped(1) + "\x1a\n"
+                                                 << "IntelHex-> line 4: odd number of hex digits"
+                                                 << "damaged record, line 4";
     QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record" << "no end record";
 
     // A line that is no record must not leave a hole of 0xFF where its bytes belong.
@@ -376,6 +384,10 @@ void tst_IntelHex::acceptedForms_data()
     QTest::newRow("joined files") << order({5, 6, 7, 0, 1, 2, 3, 4, 7, 8});
     QTest::newRow("joined files with both end records") << order({0, 4, 7, 8, 0, 3, 1, 2, 5, 6, 7, 8});
     QTest::newRow("without the final line end") << join(lines).chopped(1);
+    // Old DOS tools end the file with Ctrl-Z.
+    QTest::newRow("Ctrl-Z after the end record") << join(lines) + "\x1a";
+    QTest::newRow("CRLF, then Ctrl-Z") << each([](const QByteArray& l) { return l.chopped(1) + "\r\n"; }) + "\x1a";
+    QTest::newRow("Ctrl-Z right behind the end record") << join(lines).chopped(1) + "\x1a";
     // Longer than the reader's buffer: only the white space is dropped.
     QTest::newRow("long white space") << QByteArray(70000, ' ') + "\n" + QByteArray(70000, '\t') + join(lines);
 }

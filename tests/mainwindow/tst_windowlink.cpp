@@ -246,7 +246,7 @@ void tst_WindowLink::decoderLogs_data()
     QTest::addColumn<QStringList>("lines");
     const QString p = QStringLiteral("UsbProcessMsg-> ");
     QTest::newRow("debug") << 3 << Bytes{0x0a, 0xff} << QStringList{p + "CmdDebug: pData[0]: 0x0a", p + "CmdDebug: pData[1]: 0xff"};
-    QTest::newRow("reboot: not decoded") << 5 << Bytes{1, 2} << QStringList{p + "default: pData[0]: 0x01", p + "default: pData[1]: 0x02"};
+    QTest::newRow("reboot: not decoded") << 5 << Bytes{1, 2} << QStringList{p + "default: command 5, 2 bytes: 01 02"};
     QTest::newRow("unknown, empty") << 99 << Bytes{} << QStringList{};
     QTest::newRow("fat32 error") << 6 << Bytes{0xfe} << QStringList{p + "CmdFat32Error: -2"};
     QTest::newRow("erased sector") << 10 << Bytes{3, 0, 0, 0} << QStringList{p + "CmdEraseSector: erased sector number: 0x00000003"};
