@@ -2,6 +2,7 @@
 
 #include "link/capplication.h"
 #include "link/cbootloader.h"
+#include "widgets/formwheelguard.h"
 #include "widgets/uicontrols.h"
 
 #include "ui_mainwindow.h"
@@ -96,7 +97,8 @@ MainWindow::MainWindow(QWidget* parent)
 // no longer insists on that size, and the form scrolls in it; on a larger one it fills the
 // window as before. A page that needs more height than the controls stack gives, as the
 // calibration and system pages do with every group shown, makes the stack taller rather than
-// squeezing its buttons and fields.
+// squeezing its buttons and fields. While the form scrolls, a wheel notch over a control the user
+// has not clicked or tabbed into scrolls the form instead of changing that setting.
 void MainWindow::ScrollFormOnSmallScreens()
 {
     QWidget* form = takeCentralWidget();
@@ -115,6 +117,7 @@ void MainWindow::ScrollFormOnSmallScreens()
     };
     new LayoutWatcher(stack, fitStack);
     connect(stack, &QStackedWidget::currentChanged, this, fitStack);
+    new FormWheelGuard(area);
 }
 
 MainWindow::~MainWindow()

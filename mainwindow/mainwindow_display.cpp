@@ -230,7 +230,9 @@ void MainWindow::ShowLiveValues()
     for (int d = 0; d < K7param::Displays; ++d) {
         const DisplaySettingsWidgets settings = displaySettings(ui, d);
         const QString unit = LeqTimeUnit(d);
-        settings.leqSpinBox->setSuffix(unit);
+        // Setting a suffix rewrites the box's text, which would throw away what the user is typing.
+        if (settings.leqSpinBox->suffix() != unit)
+            settings.leqSpinBox->setSuffix(unit);
         UIControls::SetRangeLabels(settings.leqMax, settings.leqMin, 60, 1, QString(), unit);
     }
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLCDNumber>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 
 using namespace windowbench;
@@ -133,6 +134,8 @@ private slots:
     void ledBar_data();
     void ledBar();
     void leqUnitFollowsTheWorkingRecord();
+    void liveRecordLeavesWhatTheUserTypes_data();
+    void liveRecordLeavesWhatTheUserTypes();
     void unitError_data();
     void unitError();
     void disconnectBlanksAndDisables();
@@ -293,6 +296,55 @@ void tst_WindowLive::leqUnitFollowsTheWorkingRecord()
         QCOMPARE(bench.w<QLabel>("labelMaxLeq_" + s)->text(), QStringLiteral("60") + units[n - 1]);
         QCOMPARE(bench.w<QLabel>("labelMinLeq_" + s)->text(), QStringLiteral("1") + units[n - 1]);
         QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_" + s)->suffix(), QString::fromLatin1(units[n - 1]));
+    }
+}
+
+void tst_WindowLive::liveRecordLeavesWhatTheUserTypes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("emptied") << QString();
+    QTest::newRow("a new value begun") << QStringLiteral("4");
+    QTest::newRow("a new value") << QStringLiteral("42");
+}
+
+// A user who empties a Leq box to type a new time keeps what is in it while live records come in;
+// the typed value is what the box commits.
+void tst_WindowLive::liveRecordLeavesWhatTheUserTypes()
+{
+    QFETCH(QString, typed);
+    Bench bench;
+    K7param::setResponse(bench.unit().params().data(), 1, ResponseMode::LeqSeconds);
+    bench.connectUnit();
+    LiveRecord record;
+    record.display(1, 1, 0, 60, ResponseMode::LeqSeconds, 50);
+    bench.unit().sendMessage(CmdGetLiveValues, record.bytes);
+    bench.drain();
+    auto* spin = bench.w<st_spinbox>("spinBoxLeq_2");
+    QVERIFY(spin->isEnabled());
+    QCOMPARE(spin->suffix(), QStringLiteral("sec"));
+    bench.window->show();
+    QApplication::setActiveWindow(bench.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(bench.window.get()));
+    auto* text = spin->findChild<QLineEdit*>();
+    spin->setFocus(Qt::TabFocusReason);
+    QCOMPARE(text->text(), QStringLiteral("15sec"));
+    // The old digits deleted, the new ones typed; the unit stays in the box.
+    text->setCursorPosition(2);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClicks(text, typed);
+    const QString edited = typed + QStringLiteral("sec");
+    QCOMPARE(text->text(), edited);
+
+    for (int i = 0; i < 3; ++i) {
+        bench.unit().sendMessage(CmdGetLiveValues, record.bytes);
+        bench.drain();
+        QCOMPARE(text->text(), edited);
+    }
+    QCOMPARE(spin->suffix(), QStringLiteral("sec"));
+    if (!typed.isEmpty()) {
+        QTest::keyClick(text, Qt::Key_Return);
+        QCOMPARE(spin->value(), typed.toInt());
     }
 }
 

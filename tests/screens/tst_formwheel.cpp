@@ -1,0 +1,266 @@
+// The wheel over a form that scrolls in a window smaller than it: a notch over a control the user
+// has not clicked or tabbed into scrolls the form and changes no setting; a control that has the
+// focus still steps, and what it shows reaches the unit once the focus leaves it.
+
+#include "support/windowbench.h"
+
+#include "protocol/bcdtime.h"
+#include "protocol/commands.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimeEdit>
+#include <QWheelEvent>
+#include <qcustomplot.h>
+#include <QtTest/qtestspontaneevent.h>
+
+using namespace windowbench;
+
+namespace {
+
+enum Stored { Byte, StartTime, DayAsked };
+
+// Notches as the window system delivers them: spontaneous, to the widget under the pointer,
+// from where a notch that widget ignores goes on to its parents.
+void wheelOver(QWidget* over, int notches)
+{
+    QWidget* window = over->window();
+    const QPoint inWindow = over->mapTo(window, over->rect().center());
+    QWidget* target = window->childAt(inWindow);
+    QVERIFY(target);
+    const QPoint local = target->mapFrom(window, inWindow);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
+}
+
+QVariant shown(QWidget* w)
+{
+    if (auto* time = qobject_cast<QTimeEdit*>(w))
+        return time->time();
+    if (auto* date = qobject_cast<QDateEdit*>(w))
+        return date->date();
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        return spin->value();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentIndex();
+    return qobject_cast<QSlider*>(w)->value();
+}
+
+// What the unit holds for the control, or for the date picker the last day it was asked for.
+QVariant stored(Bench& bench, int kind, int offset)
+{
+    const uint8_t* p = bench.unit().params().data();
+    switch (kind) {
+    case Byte:
+        return int(p[offset]);
+    case StartTime:
+        return BcdTime::toTime(Le::readU32(p, size_t(offset)));
+    default:
+        for (auto r = bench.unit().requests().rbegin(); r != bench.unit().requests().rend(); ++r)
+            if (r->command == CmdGetSampleFile || r->command == CmdGetSampleToDay)
+                return int(bench.unit().requests().rend() - r);
+        return 0;
+    }
+}
+
+} // namespace
+
+class tst_FormWheel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wheelScrollsPastControlsWithoutFocus_data();
+    void wheelScrollsPastControlsWithoutFocus();
+    void wheelStepsControlsWhereTheFormFits_data();
+    void wheelStepsControlsWhereTheFormFits();
+    void graphZoomsWhileTheFormScrolls();
+};
+
+void tst_FormWheel::wheelScrollsPastControlsWithoutFocus_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("step"); // notches that change the focused control
+
+    const int config = MainWindow::MenuConfiguration;
+    QTest::newRow("spin box") << "spinBoxGrYe_2" << config << "radioButtonDisplays" << int(MainWindow::ControlDisplays)
+                              << int(Byte) << int(K7param::greenYellowOffset(1)) << -1;
+    QTest::newRow("time-slot editor") << "timeEditor_5" << config << "radioButtonTimeSlots"
+                                      << int(MainWindow::ControlTimeSlots) << int(StartTime)
+                                      << int(K7param::timeSlotStartOffset(4, 0)) << 1;
+    QTest::newRow("drop-down list") << "comboFilter_2" << config << "radioButtonDisplays"
+                                    << int(MainWindow::ControlDisplays) << int(Byte)
+                                    << int(K7param::weightingOffset(1)) << -1;
+    QTest::newRow("threshold slider") << "horizontalSliderYeRd_3" << config << "radioButtonDisplays"
+                                      << int(MainWindow::ControlDisplays) << int(Byte)
+                                      << int(K7param::yellowRedOffset(2)) << 1;
+    QTest::newRow("illumination slider") << "horizontalSliderDisplayIllumination" << config << "radioButtonDisplays"
+                                         << int(MainWindow::ControlDisplays) << int(Byte)
+                                         << int(K7param::IlluminationOffset) << -1;
+    QTest::newRow("date picker") << "dateEditSampleDate" << int(MainWindow::MenuHistory) << QString()
+                                 << int(MainWindow::ControlHistory) << int(DayAsked) << 0 << -1;
+}
+
+void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
+{
+    QFETCH(QString, control);
+    QFETCH(int, menu);
+    QFETCH(QString, entry);
+    QFETCH(int, page);
+    QFETCH(int, kind);
+    QFETCH(int, offset);
+    QFETCH(int, step);
+
+    Bench bench;
+    K7param::setWeighting(bench.unit().params().data(), 1, Weighting::C);
+    bench.unit().addPlausibleHistory();
+    bench.connectUnit();
+    MainWindow* window = bench.window.get();
+    window->resize(1100, 700);
+    window->show();
+    // Hidden before it goes, so a control that holds the focus commits while the form is whole.
+    const auto hideFirst = qScopeGuard([window] { window->hide(); });
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(menu);
+    if (!entry.isEmpty())
+        bench.w<QAbstractButton>(entry)->setChecked(true);
+    bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(page);
+    QCoreApplication::processEvents();
+
+    auto* area = bench.w<QScrollArea>("scrollAreaForm");
+    QScrollBar* bar = area->verticalScrollBar();
+    auto* w = bench.w<QWidget>(control);
+    QVERIFY(w->isEnabled());
+    area->ensureWidgetVisible(w, 100, 100);
+    bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY(!w->hasFocus());
+    const QVariant before = shown(w);
+    const QVariant unitBefore = stored(bench, kind, offset);
+
+    // Over the control without the focus: the form moves, the control keeps its value and its
+    // place in the focus chain.
+    const int at = bar->value();
+    wheelOver(w, at < bar->maximum() ? -1 : 1);
+    QVERIFY2(bar->value() != at, "the form did not scroll");
+    QCOMPARE(shown(w), before);
+    QVERIFY(!w->hasFocus());
+    bench.writeBackPeriod();
+    bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+    bench.writeBackPeriod();
+    QCOMPARE(shown(w), before);
+    QCOMPARE(stored(bench, kind, offset), unitBefore);
+
+    // Once the user has tabbed into it, the wheel steps the control and not the form, and the
+    // value reaches the unit when the focus leaves.
+    area->ensureWidgetVisible(w, 100, 100);
+    QCoreApplication::processEvents();
+    w->setFocus(Qt::TabFocusReason);
+    QVERIFY(w->hasFocus());
+    if (auto* time = qobject_cast<QTimeEdit*>(w))
+        time->setCurrentSection(QDateTimeEdit::MinuteSection);
+    const int focusedAt = bar->value();
+    wheelOver(w, step);
+    const QVariant stepped = shown(w);
+    QVERIFY(stepped != before);
+    QCOMPARE(bar->value(), focusedAt);
+    bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+    bench.writeBackPeriod();
+    QCOMPARE(shown(w), stepped);
+    if (kind == DayAsked)
+        QVERIFY(stored(bench, kind, offset) != unitBefore);
+    else
+        QCOMPARE(stored(bench, kind, offset), stepped);
+}
+
+void tst_FormWheel::wheelStepsControlsWhereTheFormFits_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("takesFocus");
+    QTest::newRow("spin box") << "spinBoxGrYe_2" << int(K7param::greenYellowOffset(1)) << true;
+    QTest::newRow("drop-down list") << "comboFilter_2" << int(K7param::weightingOffset(1)) << true;
+    QTest::newRow("threshold slider") << "horizontalSliderYeRd_3" << -1 << false;
+}
+
+// On a screen that holds the whole form nothing scrolls, and the wheel does what it always did:
+// a spin box or list takes the focus and steps, a slider steps.
+void tst_FormWheel::wheelStepsControlsWhereTheFormFits()
+{
+    QFETCH(QString, control);
+    QFETCH(int, offset);
+    QFETCH(bool, takesFocus);
+
+    Bench bench;
+    K7param::setWeighting(bench.unit().params().data(), 1, Weighting::C);
+    bench.connectUnit();
+    MainWindow* window = bench.window.get();
+    window->resize(1900, 1250);
+    window->show();
+    const auto hideFirst = qScopeGuard([window] { window->hide(); });
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(MainWindow::MenuConfiguration);
+    bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(MainWindow::ControlDisplays);
+    bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    auto* area = bench.w<QScrollArea>("scrollAreaForm");
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+
+    auto* w = bench.w<QWidget>(control);
+    const QVariant before = shown(w);
+    wheelOver(w, 1);
+    const QVariant stepped = shown(w);
+    QVERIFY(stepped != before);
+    QCOMPARE(w->hasFocus(), takesFocus);
+    if (offset < 0)
+        return;
+    bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+    bench.writeBackPeriod();
+    QCOMPARE(stored(bench, Byte, offset), stepped);
+}
+
+// The history graph keeps the wheel for its zoom while the form scrolls around it.
+void tst_FormWheel::graphZoomsWhileTheFormScrolls()
+{
+    Bench bench;
+    bench.unit().addPlausibleHistory();
+    bench.connectUnit();
+    MainWindow* window = bench.window.get();
+    window->resize(1100, 700);
+    window->show();
+    const auto hideFirst = qScopeGuard([window] { window->hide(); });
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(MainWindow::MenuHistory);
+    bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(MainWindow::ControlHistory);
+    QCoreApplication::processEvents();
+    auto* area = bench.w<QScrollArea>("scrollAreaForm");
+    auto* plot = bench.w<QCustomPlot>("customPlot");
+    area->ensureWidgetVisible(plot, 0, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(area->verticalScrollBar()->maximum() > 0);
+
+    const double whole = plot->xAxis->range().size();
+    wheelOver(plot, 1);
+    QVERIFY2(plot->xAxis->range().size() < whole, "the graph did not zoom in");
+}
+
+QTEST_MAIN(tst_FormWheel)
+#include "tst_formwheel.moc"
