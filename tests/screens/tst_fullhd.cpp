@@ -4,36 +4,13 @@
 // program.
 
 #include "language/languagebench.h"
+#include "screens/formpages.h"
 
-#include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 
 using namespace windowbench;
 using namespace languagebench;
-
-namespace {
-
-struct Page {
-    int menu;
-    int controls;
-    const char* entry; // the configuration entry that leads there
-    const char* name;
-};
-const Page pages[] = {
-    {MainWindow::MenuLive, MainWindow::ControlLiveDisplay, nullptr, "live"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlDisplays, "radioButtonDisplays", "displays"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlTimeSlots, "radioButtonTimeSlots", "timeslots"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlCircuitBreaker, "radioButtonCircuitBreaker", "circuitbreaker"},
-    {MainWindow::MenuHistory, MainWindow::ControlHistory, nullptr, "history"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlCalibration, "radioButtonCalibration", "calibration"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlSystem, "radioButtonSystem", "system"},
-    {MainWindow::MenuInformation, MainWindow::ControlInformation, nullptr, "information"},
-    {MainWindow::MenuHome, MainWindow::ControlHome, nullptr, "home"},
-};
-
-} // namespace
 
 class tst_FullHd : public QObject {
     Q_OBJECT
@@ -67,13 +44,8 @@ void tst_FullHd::everyPageWhole()
     auto* area = bench.w<QScrollArea>("scrollAreaForm");
 
     QStringList faults;
-    for (const Page& page : pages) {
-        bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(page.menu);
-        if (page.entry)
-            bench.w<QAbstractButton>(page.entry)->setChecked(true);
-        bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(page.controls);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+    for (const formpages::Page& page : formpages::pages) {
+        formpages::show(bench, page);
         QVERIFY(window->grab().save(QCoreApplication::applicationDirPath()
                                     + QStringLiteral("/fullhd-%1-%2.png").arg(language ? "dutch" : "english", page.name)));
         const QSize need = area->widget()->minimumSizeHint();

@@ -5,6 +5,7 @@
 // screen-<size>-<language>-<groups>-<page>.png beside the test program.
 
 #include "language/languagebench.h"
+#include "screens/formpages.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -24,24 +25,6 @@ using namespace windowbench;
 using namespace languagebench;
 
 namespace {
-
-struct Page {
-    int menu;
-    int controls;
-    const char* entry; // the configuration entry that leads there
-    const char* name;
-};
-const Page pages[] = {
-    {MainWindow::MenuLive, MainWindow::ControlLiveDisplay, nullptr, "live"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlDisplays, "radioButtonDisplays", "displays"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlTimeSlots, "radioButtonTimeSlots", "timeslots"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlCircuitBreaker, "radioButtonCircuitBreaker", "circuitbreaker"},
-    {MainWindow::MenuHistory, MainWindow::ControlHistory, nullptr, "history"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlCalibration, "radioButtonCalibration", "calibration"},
-    {MainWindow::MenuConfiguration, MainWindow::ControlSystem, "radioButtonSystem", "system"},
-    {MainWindow::MenuInformation, MainWindow::ControlInformation, nullptr, "information"},
-    {MainWindow::MenuHome, MainWindow::ControlHome, nullptr, "home"},
-};
 
 // The inner parts of a composite widget are placed by the widget itself.
 bool insideComposite(QWidget* w, QWidget* window)
@@ -142,13 +125,8 @@ void tst_Screens::everyControlReachable()
         faults << QStringLiteral("window %1x%2").arg(window->width()).arg(window->height());
     const QString prefix = QStringLiteral("screen-%1x%2-%3%4-").arg(screen.width()).arg(screen.height())
                                .arg(language ? "dutch" : "english", allGroups ? "-allgroups" : "");
-    for (const Page& page : pages) {
-        bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(page.menu);
-        if (page.entry)
-            bench.w<QAbstractButton>(page.entry)->setChecked(true);
-        bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(page.controls);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+    for (const formpages::Page& page : formpages::pages) {
+        formpages::show(bench, page);
         const QString file = QCoreApplication::applicationDirPath() + '/' + prefix + page.name + ".png";
         QVERIFY(window->grab(screenRect).save(file));
 
