@@ -22,10 +22,9 @@ public:
     static constexpr size_t InfoOffset = InfoVersionOffset + 1;              // 364
     // A restore reads the whole file: one cut anywhere is no backup, even where the part it
     // restores is whole.
-    static constexpr int RestoreSize = 516;
+    static constexpr int RestoreSize = Size;
 
     static_assert(InfoOffset + K7infoSize == size_t(Size), "nothing follows the information record");
-    static_assert(RestoreSize == Size, "a restore reads the whole file");
 
     static constexpr uint8_t Magic = 0x55;
     // QDataStream::Qt_5_12, the data-stream format of the writer; a newer one is refused.
