@@ -46,6 +46,9 @@ constexpr uint32_t MaxRecordBytes = 1 + 2 + 1 + 255 + 1;
 // The file is read in pieces of this size; a line longer than that is no record.
 constexpr size_t ReadBufferSize = 64 * 1024;
 
+// Where the record type's two digits stand: after ':', the byte count and the offset.
+constexpr uint32_t TypeColumn = 1 + 2 + 4;
+
 enum RecordType : uint8_t {
     Data = 0x00,
     EndOfFile = 0x01,
@@ -292,8 +295,9 @@ bool cIntelHex::ProcessLine(const char* begin, const char* end, uint32_t lineNum
         const char* before = ctrlZ;
         while (before > begin && isBlank(before[-1]))
             --before;
-        const bool endRecord = uint32_t(before - begin) == MinRecordLength && begin[0] == ':' && begin[7] == '0'
-                               && begin[8] == '1';
+        // The record before it checked whole as usual; here only that it is the end record's type.
+        const bool endRecord = uint32_t(before - begin) == MinRecordLength && begin[0] == ':'
+                               && std::memcmp(begin + TypeColumn, "01", 2) == 0;
         if (before == begin ? m_endSeen : endRecord)
             end = before;
     }

@@ -27,10 +27,7 @@ std::vector<int> codesOf(const QComboBox* combo)
 template <typename Widget>
 SettingsBackupFile::Range rangeOf(const Widget* widget)
 {
-    SettingsBackupFile::Range range;
-    range.min = widget->minimum();
-    range.max = widget->maximum();
-    return range;
+    return {widget->minimum(), widget->maximum()};
 }
 
 // The name of a field a restore refuses, as the user knows it from the pages.

@@ -14,27 +14,6 @@ namespace {
 constexpr int WaitLimitCalls =
     cApplication::ReplyTimeoutMs / (cApplication::PeriodicTicks * cApplication::PollIntervalMs);
 
-// The bytes of the parameter record's field that holds byte i: a value of several bytes is
-// kept or replaced whole, never mixed from two records.
-struct Field {
-    size_t begin;
-    size_t size;
-};
-Field paramField(size_t i)
-{
-    using namespace K7param;
-    constexpr Field wide[] = {{IlluminationOffset, 2}, {PreAmpGainOffset, 4}, {MicSensitivityOffset, 4},
-                              {MicCorrectionOffset, 4}, {BreakerDelayOffset, 2}, {BreakerTimeOffset, 2}};
-    for (const Field& f : wide)
-        if (i >= f.begin && i < f.begin + f.size)
-            return f;
-    constexpr size_t starts = timeSlotStartOffset(0, 0);
-    constexpr size_t startsEnd = timeSlotStartOffset(TimeSlotRows - 1, TimeSlotsPerRow - 1) + 4;
-    if (i >= starts && i < startsEnd)
-        return {starts + (i - starts) / 4 * 4, 4};
-    return {i, 1};
-}
-
 } // namespace
 
 void MainWindow::TimerTimeOut()
@@ -76,14 +55,15 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
 {
     // The read-back of a write: a field changed since that write was queued (the shadow still
     // holds what was sent) keeps the user's value, so the next step writes it; every other field
-    // takes the unit's value.
+    // takes the unit's value. A value of several bytes is kept or taken whole, never mixed from
+    // two records.
     uint8_t taken[K7paramSize];
     std::memcpy(taken, record, K7paramSize);
     if (ReadBackPending) {
         for (size_t i = 0; i < K7paramSize; ++i) {
             if (K7paramWork[i] == K7paramShadow[i])
                 continue;
-            const Field f = paramField(i);
+            const K7param::FieldSpan f = K7param::fieldAt(i);
             std::memcpy(taken + f.begin, K7paramWork + f.begin, f.size);
             i = f.begin + f.size - 1;
         }

@@ -64,41 +64,33 @@ bool offered(const std::vector<int>& codes, int code)
 SettingsBackupFile::Field SettingsBackupFile::FirstFieldNoControlSets(const uint8_t* param, const ControlLimits& limits)
 {
     using namespace K7param;
-    const auto field = [](Field::Kind kind, int index = 0, int slot = 0, int display = 0) {
-        Field f;
-        f.kind = kind;
-        f.index = index;
-        f.slot = slot;
-        f.display = display;
-        return f;
-    };
 
     const uint16_t light = illumination(param);
     if (light < limits.illumination.min)
-        return field(Field::Illumination);
+        return Field{Field::Illumination};
     // The calibrations store only what the unit measured; not finite is no measurement.
     if (!std::isfinite(preAmpGain(param)))
-        return field(Field::PreAmpGain);
+        return Field{Field::PreAmpGain};
     if (!std::isfinite(micSensitivity(param)))
-        return field(Field::MicSensitivity);
+        return Field{Field::MicSensitivity};
     const float correction = micCorrection(param);
     if (!std::isfinite(correction) || !limits.micCorrection.contains(double(correction)))
-        return field(Field::MicCorrection);
+        return Field{Field::MicCorrection};
 
     for (int d = 0; d < Displays; ++d) {
         if (!offered(limits.weightings[d], weighting(param, d)))
-            return field(Field::Weighting, d);
+            return Field{Field::Weighting, d};
         if (!limits.leqTime[d].contains(leqTime(param, d)))
-            return field(Field::LeqTime, d);
+            return Field{Field::LeqTime, d};
         if (!offered(limits.responses[d], response(param, d)))
-            return field(Field::Response, d);
+            return Field{Field::Response, d};
     }
     const auto pairFault = [&](int pair, int greenYellowValue, int yellowRedValue) {
         // The sliders keep green/yellow below yellow/red.
         if (!limits.greenYellow[pair].contains(greenYellowValue) || greenYellowValue >= yellowRedValue)
-            return field(Field::GreenYellow, pair);
+            return Field{Field::GreenYellow, pair};
         if (!limits.yellowRed[pair].contains(yellowRedValue))
-            return field(Field::YellowRed, pair);
+            return Field{Field::YellowRed, pair};
         return Field();
     };
     for (int d = 0; d < Displays; ++d) {
@@ -114,26 +106,26 @@ SettingsBackupFile::Field SettingsBackupFile::FirstFieldNoControlSets(const uint
     for (int day = 0; day < DefaultTemplateRow; ++day)
         for (int slot = 0; slot < TimeSlotsUsed; ++slot)
             if (!BcdTime::isValid(timeSlotStart(param, day, slot)))
-                return field(Field::TimeSlotStart, day, slot);
+                return Field{Field::TimeSlotStart, day, slot};
     for (int d = 0; d < Displays; ++d)
         for (int day = 0; day < DefaultTemplateRow; ++day)
             for (int slot = 0; slot < TimeSlotsUsed; ++slot)
                 if (!limits.levelCorrection.contains(levelCorrection(param, d, day, slot)))
-                    return field(Field::LevelCorrection, day, slot, d);
+                    return Field{Field::LevelCorrection, day, slot, d};
 
     // Whole seconds as the controls show them; the unit may keep finer ticks below.
     if (!limits.breakerDelaySeconds.contains(breakerDelay(param) / BreakerTicksPerSecond))
-        return field(Field::BreakerDelay);
+        return Field{Field::BreakerDelay};
     if (!limits.breakerTimeSeconds.contains(breakerTime(param) / BreakerTicksPerSecond))
-        return field(Field::BreakerTime);
+        return Field{Field::BreakerTime};
     if (!offered(limits.breakerSources, breakerSource(param)))
-        return field(Field::BreakerSource);
+        return Field{Field::BreakerSource};
     if (!offered(limits.summerTimes, summerTime(param)))
-        return field(Field::SummerTime);
+        return Field{Field::SummerTime};
     if (!offered(limits.theaterModes, theaterMode(param)))
-        return field(Field::TheaterMode);
+        return Field{Field::TheaterMode};
     for (int band = 0; band < EqBands; ++band)
         if (!limits.eqGain.contains(int(eqBand(param, band)) - int(EqBandZero)))
-            return field(Field::EqBand, band);
+            return Field{Field::EqBand, band};
     return Field();
 }

@@ -87,6 +87,25 @@ constexpr size_t TheaterModeOffset = 321;
 constexpr size_t eqBandOffset(int band) { return 327 + size_t(band); }
 constexpr size_t CrcOffset = 359;   // CRC-8 of bytes 0..358, in a backup file only
 
+// The bytes of the field that holds byte i: the values of more than one byte, every other byte
+// a field of its own.
+struct FieldSpan {
+    size_t begin;
+    size_t size;
+};
+constexpr FieldSpan fieldAt(size_t i)
+{
+    constexpr FieldSpan wide[] = {{IlluminationOffset, 2}, {PreAmpGainOffset, 4},  {MicSensitivityOffset, 4},
+                                  {MicCorrectionOffset, 4}, {BreakerDelayOffset, 2}, {BreakerTimeOffset, 2}};
+    for (const FieldSpan& f : wide)
+        if (i >= f.begin && i < f.begin + f.size)
+            return f;
+    constexpr size_t starts = timeSlotStartOffset(0, 0);
+    if (i >= starts && i < timeSlotStartOffset(TimeSlotRows, 0))
+        return {starts + (i - starts) / 4 * 4, 4};
+    return {i, 1};
+}
+
 inline uint8_t structureVersion(const uint8_t* r) { return Le::readU8(r, StructureVersionOffset); }
 inline void setStructureVersion(uint8_t* r, uint8_t v) { Le::writeU8(r, StructureVersionOffset, v); }
 inline uint16_t illumination(const uint8_t* r) { return Le::readU16(r, IlluminationOffset); }

@@ -199,14 +199,6 @@ void tst_BackupFile::everySingleByteChange()
 
 namespace {
 
-SettingsBackupFile::Range range(int min, int max)
-{
-    SettingsBackupFile::Range r;
-    r.min = min;
-    r.max = max;
-    return r;
-}
-
 // Limits as a window's controls would give them.
 SettingsBackupFile::ControlLimits limits()
 {
@@ -214,21 +206,21 @@ SettingsBackupFile::ControlLimits limits()
     for (int d = 0; d < K7param::Displays; ++d) {
         l.weightings[d] = {0, 1, 2};
         l.responses[d] = {16, 10, 254, 255};
-        l.leqTime[d] = range(1, 60);
+        l.leqTime[d] = {1, 60};
     }
     for (int pair = 0; pair <= K7param::Displays; ++pair) {
-        l.greenYellow[pair] = range(30, 110);
-        l.yellowRed[pair] = range(70, 130);
+        l.greenYellow[pair] = {30, 110};
+        l.yellowRed[pair] = {70, 130};
     }
-    l.illumination = range(10, 100);
-    l.micCorrection = range(-12, 12);
-    l.levelCorrection = range(-30, 0);
-    l.breakerDelaySeconds = range(1, 360);
-    l.breakerTimeSeconds = range(1, 360);
+    l.illumination = {10, 100};
+    l.micCorrection = {-12, 12};
+    l.levelCorrection = {-30, 0};
+    l.breakerDelaySeconds = {1, 360};
+    l.breakerTimeSeconds = {1, 360};
     l.breakerSources = {0, 1, 2, 3};
     l.summerTimes = {1, 0};
     l.theaterModes = {0, 1, 2};
-    l.eqGain = range(-12, 12);
+    l.eqGain = {-12, 12};
     return l;
 }
 

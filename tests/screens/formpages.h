@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QStackedWidget>
+#include <cstring>
 
 namespace formpages {
 
@@ -27,6 +28,14 @@ inline const Page pages[] = {
     {MainWindow::MenuInformation, MainWindow::ControlInformation, nullptr, "information"},
     {MainWindow::MenuHome, MainWindow::ControlHome, nullptr, "home"},
 };
+
+inline const Page& named(const char* name)
+{
+    for (const Page& page : pages)
+        if (std::strcmp(page.name, name) == 0)
+            return page;
+    qFatal("no page named %s", name);
+}
 
 // Shows the page with its layout settled, as after the user's click.
 inline void show(windowbench::Bench& bench, const Page& page)

@@ -2,20 +2,18 @@
 // has not clicked or tabbed into scrolls the form and changes no setting; a control that has the
 // focus still steps, and what it shows reaches the unit once the focus leaves it.
 
+#include "screens/formpages.h"
 #include "support/windowbench.h"
 
 #include "protocol/bcdtime.h"
 #include "protocol/commands.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTimeEdit>
 #include <QWheelEvent>
 #include <qcustomplot.h>
@@ -72,6 +70,19 @@ QVariant stored(Bench& bench, int kind, int offset)
     }
 }
 
+// The window shown at a size and made active; hidden again before the bench goes, so a control
+// that holds the focus commits while the form is whole.
+struct ShownWindow {
+    ShownWindow(Bench& bench, QSize size) : window(bench.window.get())
+    {
+        window->resize(size);
+        window->show();
+        QApplication::setActiveWindow(window);
+    }
+    ~ShownWindow() { window->hide(); }
+    MainWindow* window;
+};
+
 } // namespace
 
 class tst_FormWheel : public QObject {
@@ -88,38 +99,28 @@ private slots:
 void tst_FormWheel::wheelScrollsPastControlsWithoutFocus_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("menu");
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("page");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("step"); // notches that change the focused control
 
-    const int config = MainWindow::MenuConfiguration;
-    QTest::newRow("spin box") << "spinBoxGrYe_2" << config << "radioButtonDisplays" << int(MainWindow::ControlDisplays)
-                              << int(Byte) << int(K7param::greenYellowOffset(1)) << -1;
-    QTest::newRow("time-slot editor") << "timeEditor_5" << config << "radioButtonTimeSlots"
-                                      << int(MainWindow::ControlTimeSlots) << int(StartTime)
+    QTest::newRow("spin box") << "spinBoxGrYe_2" << "displays" << int(Byte) << int(K7param::greenYellowOffset(1))
+                              << -1;
+    QTest::newRow("time-slot editor") << "timeEditor_5" << "timeslots" << int(StartTime)
                                       << int(K7param::timeSlotStartOffset(4, 0)) << 1;
-    QTest::newRow("drop-down list") << "comboFilter_2" << config << "radioButtonDisplays"
-                                    << int(MainWindow::ControlDisplays) << int(Byte)
-                                    << int(K7param::weightingOffset(1)) << -1;
-    QTest::newRow("threshold slider") << "horizontalSliderYeRd_3" << config << "radioButtonDisplays"
-                                      << int(MainWindow::ControlDisplays) << int(Byte)
+    QTest::newRow("drop-down list") << "comboFilter_2" << "displays" << int(Byte) << int(K7param::weightingOffset(1))
+                                    << -1;
+    QTest::newRow("threshold slider") << "horizontalSliderYeRd_3" << "displays" << int(Byte)
                                       << int(K7param::yellowRedOffset(2)) << 1;
-    QTest::newRow("illumination slider") << "horizontalSliderDisplayIllumination" << config << "radioButtonDisplays"
-                                         << int(MainWindow::ControlDisplays) << int(Byte)
+    QTest::newRow("illumination slider") << "horizontalSliderDisplayIllumination" << "displays" << int(Byte)
                                          << int(K7param::IlluminationOffset) << -1;
-    QTest::newRow("date picker") << "dateEditSampleDate" << int(MainWindow::MenuHistory) << QString()
-                                 << int(MainWindow::ControlHistory) << int(DayAsked) << 0 << -1;
+    QTest::newRow("date picker") << "dateEditSampleDate" << "history" << int(DayAsked) << 0 << -1;
 }
 
 void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
 {
     QFETCH(QString, control);
-    QFETCH(int, menu);
-    QFETCH(QString, entry);
-    QFETCH(int, page);
+    QFETCH(QString, page);
     QFETCH(int, kind);
     QFETCH(int, offset);
     QFETCH(int, step);
@@ -128,18 +129,9 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
     K7param::setWeighting(bench.unit().params().data(), 1, Weighting::C);
     bench.unit().addPlausibleHistory();
     bench.connectUnit();
-    MainWindow* window = bench.window.get();
-    window->resize(1100, 700);
-    window->show();
-    // Hidden before it goes, so a control that holds the focus commits while the form is whole.
-    const auto hideFirst = qScopeGuard([window] { window->hide(); });
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(menu);
-    if (!entry.isEmpty())
-        bench.w<QAbstractButton>(entry)->setChecked(true);
-    bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(page);
-    QCoreApplication::processEvents();
+    const ShownWindow onScreen(bench, {1100, 700});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named(qPrintable(page)));
 
     auto* area = bench.w<QScrollArea>("scrollAreaForm");
     QScrollBar* bar = area->verticalScrollBar();
@@ -209,14 +201,9 @@ void tst_FormWheel::wheelStepsControlsWhereTheFormFits()
     Bench bench;
     K7param::setWeighting(bench.unit().params().data(), 1, Weighting::C);
     bench.connectUnit();
-    MainWindow* window = bench.window.get();
-    window->resize(1900, 1250);
-    window->show();
-    const auto hideFirst = qScopeGuard([window] { window->hide(); });
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(MainWindow::MenuConfiguration);
-    bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(MainWindow::ControlDisplays);
+    const ShownWindow onScreen(bench, {1900, 1250});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("displays"));
     bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     auto* area = bench.w<QScrollArea>("scrollAreaForm");
@@ -242,15 +229,9 @@ void tst_FormWheel::graphZoomsWhileTheFormScrolls()
     Bench bench;
     bench.unit().addPlausibleHistory();
     bench.connectUnit();
-    MainWindow* window = bench.window.get();
-    window->resize(1100, 700);
-    window->show();
-    const auto hideFirst = qScopeGuard([window] { window->hide(); });
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    bench.w<QStackedWidget>("stackedWidgetMenu")->setCurrentIndex(MainWindow::MenuHistory);
-    bench.w<QStackedWidget>("stackedWidgetControls")->setCurrentIndex(MainWindow::ControlHistory);
-    QCoreApplication::processEvents();
+    const ShownWindow onScreen(bench, {1100, 700});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("history"));
     auto* area = bench.w<QScrollArea>("scrollAreaForm");
     auto* plot = bench.w<QCustomPlot>("customPlot");
     area->ensureWidgetVisible(plot, 0, 0);
