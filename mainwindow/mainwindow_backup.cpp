@@ -124,19 +124,22 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
         qDebug("on_pushButtonLoadSettings_clicked-> no file selected");
         return;
     }
+    // The user chose the file: one that cannot be read is told, whatever the reason.
+    const auto cannotBeRead = [&] {
+        QMessageBox::critical(this, tr("Restore error"),
+                              tr("Settings not restored, the file cannot be read") + ":\n\n" + fileName);
+    };
     // Opening a FIFO for reading would wait for a writer for ever, with the window frozen.
     if (FileCheck::inspect(fileName) == FileCheck::Result::NotRegular) {
         qWarning("on_pushButtonLoadSettings_clicked-> %s is not a regular file, not opened", qPrintable(fileName));
-        QMessageBox::critical(this, tr("Restore error"),
-                              tr("Settings not restored, the file cannot be read") + ":\n\n" + fileName);
+        cannotBeRead();
         return;
     }
     QFile file(fileName);
-    // The user chose a file: one that cannot be opened (no permission, gone meanwhile) is told.
+    // No permission, or gone meanwhile.
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug("on_pushButtonLoadSettings_clicked-> could not open settings file for reading");
-        QMessageBox::critical(this, tr("Restore error"),
-                              tr("Settings not restored, the file cannot be read") + ":\n\n" + fileName);
+        cannotBeRead();
         return;
     }
     const QByteArray bytes = file.read(SettingsBackupFile::RestoreSize);

@@ -148,9 +148,8 @@ private slots:
     void restore();
     void refusedRestore_data();
     void refusedRestore();
-    void restoreOfNoRegularFileIsRefused_data();
-    void restoreOfNoRegularFileIsRefused();
-    void restoreOfUnreadableFile();
+    void restoreOfUnreadableFileIsRefused_data();
+    void restoreOfUnreadableFileIsRefused();
     void cancelledDialog_data();
     void cancelledDialog();
     void saveName_data();
@@ -403,63 +402,50 @@ void tst_BackupWindow::refusedRestore()
     QCOMPARE(countOf(unit, CmdSetInforMation), 0);
 }
 
-void tst_BackupWindow::restoreOfNoRegularFileIsRefused_data()
+void tst_BackupWindow::restoreOfUnreadableFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("fifo") << "fifo";
-    QTest::newRow("device") << "device";
+    QTest::addColumn<QString>("logged");
+    const QString notRegular = "Warning: on_pushButtonLoadSettings_clicked-> %1 is not a regular file, not opened";
+    QTest::newRow("fifo") << "fifo" << notRegular;
+    QTest::newRow("device") << "device" << notRegular;
+    QTest::newRow("no permission") << "unreadable"
+                                   << "Debug: on_pushButtonLoadSettings_clicked-> could not open settings file for reading";
 }
 
-// Not opened, so the window does not wait on it: refused with a box, nothing changed.
-void tst_BackupWindow::restoreOfNoRegularFileIsRefused()
+// A special file is not opened, so the window does not wait on it; one the user may not read
+// cannot be. Either is refused with a box, nothing changed.
+void tst_BackupWindow::restoreOfUnreadableFileIsRefused()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, logged);
     BackupBench bench;
     QString name = QStringLiteral("/dev/zero");
     if (kind == "fifo") {
         name = bench.path("settings.s89");
         QVERIFY(k7test::makeSpecialFile(kind, name));
+    } else if (kind == "unreadable") {
+        name = bench.path("settings.s89");
+        writeFile(name, otherUnitsFile());
+        QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(bench.dir.path(), QFileDevice::Permissions(0x7755)));
     }
-    const QByteArray paramBefore = bench.paramWork();
-
-    k7test::LogCapture log;
-    bench.dialogs.answerNextWith(name);
-    bench.w<QPushButton>("pushButtonLoadSettings")->click();
-
-    QCOMPARE(programLines(log),
-             QStringList("Warning: on_pushButtonLoadSettings_clicked-> " + name + " is not a regular file, not opened"));
-    QCOMPARE(shownBoxes(bench.boxes),
-             QStringList(box(QMessageBox::Critical, "Restore error",
-                             "Settings not restored, the file cannot be read:\n\n" + name)));
-    QCOMPARE(bench.paramWork(), paramBefore);
-    bench.writeBackPeriod();
-    QCOMPARE(countOf(bench.unit(), CmdSetParameters), 0);
-}
-
-// A file the user may not read: told so, nothing changed.
-void tst_BackupWindow::restoreOfUnreadableFile()
-{
-    BackupBench bench;
-    const QString name = bench.path("settings.s89");
-    writeFile(name, otherUnitsFile());
-    QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions()));
-    QVERIFY(QFile::setPermissions(bench.dir.path(), QFileDevice::Permissions(0x7755)));
     const QByteArray paramBefore = bench.paramWork();
 
     k7test::LogCapture log;
     bench.dialogs.answerNextWith(name);
     {
-        // Root reads any file: its file-system checks are those of an ordinary user meanwhile.
-        const bool root = geteuid() == 0;
-        if (root)
+        // Root reads any file: for the file without permission its file-system checks are those
+        // of an ordinary user meanwhile.
+        const bool asUser = kind == "unreadable" && geteuid() == 0;
+        if (asUser)
             setfsuid(65534);
         bench.w<QPushButton>("pushButtonLoadSettings")->click();
-        if (root)
+        if (asUser)
             setfsuid(0);
     }
 
-    QCOMPARE(programLines(log),
-             QStringList("Debug: on_pushButtonLoadSettings_clicked-> could not open settings file for reading"));
+    QCOMPARE(programLines(log), QStringList(QString(logged).replace("%1", name)));
     QCOMPARE(shownBoxes(bench.boxes),
              QStringList(box(QMessageBox::Critical, "Restore error",
                              "Settings not restored, the file cannot be read:\n\n" + name)));
