@@ -143,8 +143,19 @@ Decoded decode(const uint8_t* data, size_t size)
             line.erase(0, 1);
         while (!line.empty() && blank(line.back()))
             line.pop_back();
-        if (line.empty())
+        // Old DOS tools end the file with Ctrl-Z behind the end record, on its line or the next;
+        // behind anything else it is damage.
+        size_t kept = line.size();
+        while (kept > 0 && line[kept - 1] == '\x1a')
+            --kept;
+        const bool dosEnd = kept < line.size();
+        line.erase(kept);
+        while (!line.empty() && blank(line.back()))
+            line.pop_back();
+        if (line.empty()) {
+            d.wellFormed = d.wellFormed && (!dosEnd || d.endSeen);
             continue;
+        }
         if (line[0] != ':' || line.size() % 2 == 0 || line.size() < 11) {
             d.wellFormed = false;
             continue;
@@ -160,6 +171,10 @@ Decoded decode(const uint8_t* data, size_t size)
         for (uint8_t b : rec)
             sum = uint8_t(sum + b);
         if (!hex || rec[0] + 5u != rec.size() || sum != 0) {
+            d.wellFormed = false;
+            continue;
+        }
+        if (dosEnd && rec[3] != 1) {
             d.wellFormed = false;
             continue;
         }
