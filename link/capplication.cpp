@@ -104,6 +104,7 @@ bool cApplication::SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expe
 
 void cApplication::TimeOut()
 {
+    m_outOfSequenceLog.Tick();
     if (!m_device) {
         UsbRescan();
         return;

@@ -38,16 +38,36 @@ void cLogLimiter::ResetClock()
 bool cLogLimiter::Admit(const char* leftOutFormat)
 {
     const qint64 now = Now();
-    if (m_started && now - m_lineAt < IntervalMs) {
-        ++m_leftOut;
-        return false;
-    }
+    const bool afterQuiet = !m_started || now - m_lastAt >= IntervalMs;
+    m_format = leftOutFormat;
     m_started = true;
-    m_lineAt = now;
-    if (m_leftOut == 0)
+    m_lastAt = now;
+    if (afterQuiet) {
+        Flush(); // the count of a burst that no tick has written yet goes first
+        m_lineAt = now;
         return true;
-    // Still coming: this one joins the count, so a stream takes one line a second.
-    qDebug(leftOutFormat, m_leftOut + 1);
-    m_leftOut = 0;
+    }
+    ++m_leftOut;
+    Tick();
     return false;
+}
+
+void cLogLimiter::Tick()
+{
+    const qint64 now = Now();
+    if (m_leftOut > 0 && now - m_lineAt >= IntervalMs)
+        WriteCount(now);
+}
+
+void cLogLimiter::Flush()
+{
+    if (m_leftOut > 0)
+        WriteCount(Now());
+}
+
+void cLogLimiter::WriteCount(qint64 now)
+{
+    qDebug(m_format, m_leftOut);
+    m_leftOut = 0;
+    m_lineAt = now;
 }

@@ -273,6 +273,8 @@ private:
     int InfoWaitCalls = 0;
     // A parameter write whose read-back has not yet come: K7paramShadow holds what was sent.
     bool ReadBackPending = false;
+    // A restore made before the unit's first record: that record does not overwrite it.
+    bool RestoredBeforeRecord = false;
     // The close write-back runs: nothing may open a box (its event loop would tick the link).
     bool ClosingWriteBack = false;
 

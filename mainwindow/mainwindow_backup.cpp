@@ -7,82 +7,11 @@
 #include "mainwindow/savefilename.h"
 #include "mainwindow/settingsbackupfile.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <cstring>
-
-namespace {
-
-std::vector<int> codesOf(const QComboBox* combo)
-{
-    std::vector<int> codes;
-    for (int i = 0; i < combo->count(); ++i)
-        codes.push_back(combo->itemData(i).toInt());
-    return codes;
-}
-
-template <typename Widget>
-SettingsBackupFile::Range rangeOf(const Widget* widget)
-{
-    return {widget->minimum(), widget->maximum()};
-}
-
-// The name of a field a restore refuses, as the user knows it from the pages.
-QString fieldName(const SettingsBackupFile::Field& field, const QLocale& locale)
-{
-    using Field = SettingsBackupFile::Field;
-    const int index = field.index;
-    const int slot = field.slot;
-    const int display = field.display;
-    const QString pair = index < K7param::Displays ? MainWindow::tr("display %1").arg(index + 1) : MainWindow::tr("LED bar");
-    switch (field.kind) {
-    case Field::None:
-        break;
-    case Field::Illumination:
-        return MainWindow::tr("display illumination");
-    case Field::PreAmpGain:
-        return MainWindow::tr("pre-amplifier gain");
-    case Field::MicSensitivity:
-        return MainWindow::tr("microphone sensitivity");
-    case Field::MicCorrection:
-        return MainWindow::tr("microphone correction");
-    case Field::Weighting:
-        return pair + ", " + MainWindow::tr("weighting");
-    case Field::LeqTime:
-        return pair + ", " + MainWindow::tr("Leq time");
-    case Field::Response:
-        return pair + ", " + MainWindow::tr("response");
-    case Field::GreenYellow:
-        return pair + ", " + MainWindow::tr("Green/Yellow threshold");
-    case Field::YellowRed:
-        return pair + ", " + MainWindow::tr("Yellow/Red threshold");
-    case Field::TimeSlotStart:
-        return MainWindow::tr("time slot %1 of %2, start").arg(slot + 1).arg(locale.standaloneDayName(index + 1));
-    case Field::LevelCorrection:
-        return MainWindow::tr("time slot %1 of %2, correction of display %3")
-            .arg(slot + 1)
-            .arg(locale.standaloneDayName(index + 1))
-            .arg(display + 1);
-    case Field::BreakerDelay:
-        return MainWindow::tr("circuit breaker delay");
-    case Field::BreakerTime:
-        return MainWindow::tr("circuit breaker time");
-    case Field::BreakerSource:
-        return MainWindow::tr("circuit breaker source");
-    case Field::SummerTime:
-        return MainWindow::tr("summer time");
-    case Field::TheaterMode:
-        return MainWindow::tr("theater mode");
-    case Field::EqBand:
-        return MainWindow::tr("equaliser band %1").arg(index + 1);
-    }
-    return QString();
-}
-
-} // namespace
 
 void MainWindow::on_pushButtonSaveSettings_clicked()
 {
@@ -175,40 +104,14 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
         break;
     }
     const uint8_t* const restored = backup.param.data();
-    if (refusal.isEmpty() && K7param::structureVersion(restored) != K7param::structureVersion(K7paramShadow)) {
+    // Until the unit's record is in, the layout this program speaks is the one to match.
+    const bool unitRecordKnown = ParamsReceived || ReadBackPending;
+    const uint8_t unitVersion = unitRecordKnown ? K7param::structureVersion(K7paramShadow) : K7param::StructureVersion;
+    if (refusal.isEmpty() && K7param::structureVersion(restored) != unitVersion) {
         // Another layout would put every byte in the wrong field of the unit.
         qWarning("on_pushButtonLoadSettings_clicked-> Parameter structure version %u, the unit's is %u",
-                 unsigned(K7param::structureVersion(restored)), unsigned(K7param::structureVersion(K7paramShadow)));
+                 unsigned(K7param::structureVersion(restored)), unsigned(unitVersion));
         refusal = tr("Settings not restored due to invalid structure version");
-    }
-    if (refusal.isEmpty()) {
-        SettingsBackupFile::ControlLimits limits;
-        for (int d = 0; d < K7param::Displays; ++d) {
-            const DisplaySettingsWidgets w = displaySettings(ui, d);
-            limits.weightings[d] = codesOf(w.filter);
-            limits.responses[d] = codesOf(w.response);
-            limits.leqTime[d] = rangeOf(w.leqSpinBox);
-        }
-        for (int pair = 0; pair <= K7param::Displays; ++pair) {
-            const ThresholdWidgets t = thresholds(ui, pair);
-            limits.greenYellow[pair] = rangeOf(t.grYeSpinBox);
-            limits.yellowRed[pair] = rangeOf(t.yeRdSpinBox);
-        }
-        limits.illumination = rangeOf(ui->spinBoxDisplayIllumination);
-        limits.micCorrection = rangeOf(ui->spinBoxMicrophoneCorrection);
-        limits.levelCorrection = rangeOf(TimeSlotCorrection[0][0]);
-        limits.breakerDelaySeconds = rangeOf(ui->spinBoxSanctionDelay);
-        limits.breakerTimeSeconds = rangeOf(ui->spinBoxSanctionTime);
-        limits.breakerSources = codesOf(ui->comboBoxSanction);
-        limits.summerTimes = codesOf(ui->comboBoxDST);
-        limits.theaterModes = codesOf(ui->comboBoxTheaterMode);
-        limits.eqGain = rangeOf(EqSliders[0]);
-        const SettingsBackupFile::Field bad = SettingsBackupFile::FirstFieldNoControlSets(restored, limits);
-        if (bad.kind != SettingsBackupFile::Field::None) {
-            const QString name = fieldName(bad, Locale);
-            qWarning("on_pushButtonLoadSettings_clicked-> Value out of range: %s", qPrintable(name));
-            refusal = tr("Settings not restored, a value is out of range") + ": " + name;
-        }
     }
     if (!refusal.isEmpty()) {
         QMessageBox::critical(this, tr("Restore error"), refusal + ".");
@@ -216,6 +119,8 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
     }
 
     std::memcpy(K7paramWork, backup.param.data(), K7paramSize);
+    // The unit's first record would overwrite the working copy: it keeps the restore instead.
+    RestoredBeforeRecord = !unitRecordKnown;
     qDebug("on_pushButtonLoadSettings_clicked -> parameter structure succesfull restored");
     QMessageBox::information(this, tr("Restored settings"),
                              tr("Settings succesfull restored from file") + ": \n\n" + fileName + "\n\n"

@@ -354,6 +354,7 @@ void MainWindow::ConnectSequence()
     ParamsWaitCalls = 0;
     InfoWaitCalls = 0;
     ReadBackPending = false;
+    RestoredBeforeRecord = false;
     // One request at a time: the parameter record is decoded before any other answer, and live
     // values (sent only once live mode is on) find it there.
     Application->SendMsg(CmdGetParameters, nullptr, 0, true);

@@ -88,6 +88,8 @@ void MainWindow::USbConnectionChange(bool IsConnected)
         }
         return;
     }
+    // What a burst of unknown messages left out is told now: no more can come from this unit.
+    UnknownMessageLog.Flush();
     // One face of the unit goes while the other is already there, as in a restart into the
     // bootloader: nothing changes.
     if (Bootloader->Connected() || Application->Connected())

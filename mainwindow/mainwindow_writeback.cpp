@@ -6,6 +6,7 @@
 #include "link/capplication.h"
 #include "protocol/commands.h"
 
+#include <QMessageBox>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,7 @@ constexpr int WaitLimitCalls =
 
 void MainWindow::TimerTimeOut()
 {
+    UnknownMessageLog.Tick();
     // Not while the last request still waits: a unit that answers late or not at all would
     // otherwise fill the send queue with clock requests until a commit no longer fits.
     if (++ClockPollCounter > 2) {
@@ -67,7 +69,20 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
             std::memcpy(taken + f.begin, K7paramWork + f.begin, f.size);
             i = f.begin + f.size - 1;
         }
+    } else if (RestoredBeforeRecord) {
+        // A restore made before the unit's first record was checked against this program's
+        // layout; it stands only if the unit speaks the same one.
+        if (K7param::structureVersion(record) == K7param::structureVersion(K7paramWork)) {
+            std::memcpy(taken, K7paramWork, K7paramSize);
+        } else {
+            qWarning("TakeParameterRecord-> Parameter structure version %u restored, the unit's is %u; not restored",
+                     unsigned(K7param::structureVersion(K7paramWork)), unsigned(K7param::structureVersion(record)));
+            if (!ClosingWriteBack)
+                QMessageBox::critical(this, tr("Restore error"),
+                                      tr("Settings not restored due to invalid structure version") + ".");
+        }
     }
+    RestoredBeforeRecord = false;
     ReadBackPending = false;
     std::memcpy(K7paramShadow, record, K7paramSize);
     std::memcpy(K7paramWork, taken, K7paramSize);

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class SettingsBackupFile {
 public:
@@ -20,9 +19,9 @@ public:
     static constexpr size_t ParamOffset = 3;
     static constexpr size_t InfoVersionOffset = ParamOffset + K7paramSize;   // 363
     static constexpr size_t InfoOffset = InfoVersionOffset + 1;              // 364
-    // A restore reads the whole file: one cut anywhere is no backup, even where the part it
-    // restores is whole.
-    static constexpr int RestoreSize = Size;
+    // A restore reads up to the end of the parameter record; a file cut behind it still holds
+    // all that a restore takes.
+    static constexpr int RestoreSize = int(InfoVersionOffset);
 
     static_assert(InfoOffset + K7infoSize == size_t(Size), "nothing follows the information record");
 
@@ -36,47 +35,9 @@ public:
     static void StampCrcs(uint8_t* param, uint8_t* info);
     // The file of the two records as they stand.
     static QByteArray Encode(const uint8_t* param, const uint8_t* info);
-    // Checks a file as the restore reads it, in the order of its bytes; of the bytes past the
-    // parameter record only their number is looked at.
+    // Checks a file as the restore reads it, in the order of its bytes; nothing past the
+    // parameter record is looked at.
     static SettingsBackupFile Decode(const QByteArray& bytes);
-
-    // What the controls let a user set, taken from the controls themselves so the two cannot
-    // drift apart. A record holding anything else was made by no Backup of this program: it is
-    // damage that the CRC-8 let through, or an edited file.
-    struct Range {
-        int min = 0;
-        int max = -1;
-        bool contains(double v) const { return v >= min && v <= max; }
-    };
-    struct ControlLimits {
-        std::vector<int> weightings[K7param::Displays];
-        std::vector<int> responses[K7param::Displays];
-        Range leqTime[K7param::Displays];
-        Range greenYellow[K7param::Displays + 1]; // the displays, then the LED bar
-        Range yellowRed[K7param::Displays + 1];
-        Range illumination;                       // anything above it is automatic
-        Range micCorrection;
-        Range levelCorrection;
-        Range breakerDelaySeconds;
-        Range breakerTimeSeconds;
-        std::vector<int> breakerSources;
-        std::vector<int> summerTimes;
-        std::vector<int> theaterModes;
-        Range eqGain;                             // dB, the stored byte less EqBandZero
-    };
-    // The first field, in record order, that no control can set.
-    struct Field {
-        enum Kind {
-            None, Illumination, PreAmpGain, MicSensitivity, MicCorrection, Weighting, LeqTime, Response,
-            GreenYellow, YellowRed, TimeSlotStart, LevelCorrection, BreakerDelay, BreakerTime,
-            BreakerSource, SummerTime, TheaterMode, EqBand,
-        };
-        Kind kind = None;
-        int index = 0;   // display (3: the LED bar), day, or band
-        int slot = 0;    // time slot
-        int display = 0; // display of a level correction
-    };
-    static Field FirstFieldNoControlSets(const uint8_t* param, const ControlLimits& limits);
 
     Check check = TooShort;
     // Set for Valid and CrcFault: the parameter record as read, its CRC byte included, and the

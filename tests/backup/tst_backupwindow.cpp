@@ -10,6 +10,7 @@
 #include "support/filedialoganswerer.h"
 #include "support/specialfile.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -22,6 +23,9 @@
 #include <unistd.h>
 
 using namespace windowbench;
+
+using Edit = std::function<void(uint8_t*)>;
+Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
@@ -83,19 +87,6 @@ QByteArray otherUnitsFile(uint8_t recordVersion = K7param::StructureVersion)
     return SettingsBackupFile::Encode(param.data(), info.data());
 }
 
-// The same, with the parameter record edited before its CRC is stamped: damage the CRC lets
-// through, or a file edited by hand.
-QByteArray otherUnitsFileWith(const std::function<void(uint8_t*)>& edit)
-{
-    auto param = sim::AppUnit::factoryParams();
-    K7param::setLeqTime(param.data(), 0, 42);
-    edit(param.data());
-    sim::AppUnit::InfoRecord info;
-    info.fill(0xA5);
-    SettingsBackupFile::StampCrcs(param.data(), info.data());
-    return SettingsBackupFile::Encode(param.data(), info.data());
-}
-
 QByteArray withByte(QByteArray file, int offset, uint8_t value)
 {
     file[offset] = char(value);
@@ -106,8 +97,15 @@ QByteArray withByte(QByteArray file, int offset, uint8_t value)
 struct BackupBench : Bench {
     // unitVersion: the structure version of the record the unit reports.
     explicit BackupBench(uint8_t unitVersion = K7param::StructureVersion)
+        : BackupBench([=](uint8_t* r) { K7param::setStructureVersion(r, unitVersion); })
     {
-        K7param::setStructureVersion(unit().params().data(), unitVersion);
+    }
+    // edit: what the unit's record holds beyond its defaults. recordLost: its answers to the
+    // parameter request are lost until the test says otherwise.
+    explicit BackupBench(const Edit& edit, bool recordLost = false)
+    {
+        edit(unit().params().data());
+        unit().dropReplies(CmdGetParameters, recordLost);
         connectUnit();
         unit().clearRequests();
     }
@@ -146,6 +144,10 @@ private slots:
     void failedSave();
     void restore_data();
     void restore();
+    void backupOfAnyRecordRestores_data();
+    void backupOfAnyRecordRestores();
+    void restoreBeforeTheUnitsRecord_data();
+    void restoreBeforeTheUnitsRecord();
     void refusedRestore_data();
     void refusedRestore();
     void restoreOfUnreadableFileIsRefused_data();
@@ -278,6 +280,9 @@ void tst_BackupWindow::restore_data()
     QTest::newRow("information record damaged") << withByte(good, 400, uint8_t(good[400]) ^ 0xFF) << 7;
     QTest::newRow("information version damaged") << withByte(good, 363, 9) << 7;
     QTest::newRow("longer than saved") << good + QByteArray(100, 'x') << 7;
+    // All a restore takes is there.
+    QTest::newRow("cut behind the parameter record") << good.left(363) << 7;
+    QTest::newRow("cut in the information record") << good.left(400) << 7;
     QTest::newRow("record of version 9") << otherUnitsFile(9) << 9;
 }
 
@@ -317,6 +322,91 @@ void tst_BackupWindow::restore()
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), 42);
 }
 
+void tst_BackupWindow::backupOfAnyRecordRestores_data()
+{
+    using namespace K7param;
+    QTest::addColumn<Edit>("held");
+
+    // What a unit may hold that no control can show or set: the working copy keeps it, so a
+    // backup holds it and its restore must give it back.
+    QTest::newRow("Green/Yellow at Yellow/Red, display 2") << Edit([](uint8_t* r) { setGreenYellow(r, 1, yellowRed(r, 1)); });
+    QTest::newRow("Green/Yellow at Yellow/Red, LED bar") << Edit([](uint8_t* r) { setLedBarGreenYellow(r, ledBarYellowRed(r)); });
+    QTest::newRow("response 77") << Edit([](uint8_t* r) { setResponse(r, 1, 77); });
+    QTest::newRow("weighting 9") << Edit([](uint8_t* r) { setWeighting(r, 0, 9); });
+    QTest::newRow("theater mode 3") << Edit([](uint8_t* r) { setTheaterMode(r, 3); });
+    QTest::newRow("summer time 2") << Edit([](uint8_t* r) { setSummerTime(r, 2); });
+    QTest::newRow("circuit-breaker source 17") << Edit([](uint8_t* r) { setBreakerSource(r, 17); });
+    QTest::newRow("illumination 5") << Edit([](uint8_t* r) { setIllumination(r, 5); });
+    QTest::newRow("illumination 0") << Edit([](uint8_t* r) { setIllumination(r, 0); });
+    QTest::newRow("Leq time 0") << Edit([](uint8_t* r) { setLeqTime(r, 2, 0); });
+    QTest::newRow("circuit-breaker time 0") << Edit([](uint8_t* r) { setBreakerTime(r, 0); });
+    QTest::newRow("equaliser byte 25") << Edit([](uint8_t* r) { setEqBand(r, 30, 25); });
+    QTest::newRow("level correction +3") << Edit([](uint8_t* r) { setLevelCorrection(r, 1, 3, 0, 3); });
+    QTest::newRow("microphone correction 12.5") << Edit([](uint8_t* r) { setMicCorrection(r, 12.5f); });
+    QTest::newRow("time-slot start 25:00") << Edit([](uint8_t* r) { setTimeSlotStart(r, 2, 1, 0x00250000); });
+    QTest::newRow("pre-amplifier gain NaN") << Edit([](uint8_t* r) { setPreAmpGain(r, std::nanf("")); });
+}
+
+// Backed up from the unit, a control changed, restored: the unit holds the file's record again.
+void tst_BackupWindow::backupOfAnyRecordRestores()
+{
+    QFETCH(Edit, held);
+    BackupBench bench{held};
+    auto& unit = bench.unit();
+    const QByteArray unitRecord = bytesOf(unit.params());
+
+    bench.save(bench.path("unit.s89"));
+    const QByteArray file = readFile(bench.path("unit.s89"));
+    QCOMPARE(file.mid(3, 359), unitRecord.left(359));
+    bench.writeBackPeriod(); // the record's CRC byte
+
+    auto* filter = bench.w<QComboBox>("comboFilter_3");
+    filter->setCurrentIndex(filter->currentIndex() == 1 ? 0 : 1);
+    bench.writeBackPeriod();
+    QVERIFY(bytesOf(unit.params()) != file.mid(3, 360));
+
+    bench.restoreFrom(file);
+    QCOMPARE(bench.boxes.count(), 1);
+    QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Restored settings"));
+    bench.writeBackPeriod();
+    QCOMPARE(bytesOf(unit.params()), file.mid(3, 360));
+    // Shown, nothing the controls do changes it again.
+    bench.writeBackPeriod();
+    QCOMPARE(bytesOf(unit.params()), file.mid(3, 360));
+}
+
+void tst_BackupWindow::restoreBeforeTheUnitsRecord_data()
+{
+    QTest::addColumn<int>("unitVersion");
+    QTest::addColumn<QStringList>("boxes");
+    const QString restored = box(QMessageBox::Information, "Restored settings", "Settings succesfull restored from file: \n\n%1\n\nStructure version: 7");
+    QTest::newRow("unit of this layout") << 7 << QStringList(restored);
+    QTest::newRow("unit of another layout")
+        << 9 << QStringList({restored, box(QMessageBox::Critical, "Restore error", "Settings not restored due to invalid structure version.")});
+}
+
+// Just after connecting, the unit's record not yet in: a file of this program's layout is taken,
+// and the unit's record, once it comes, keeps it only if the unit speaks that layout too.
+void tst_BackupWindow::restoreBeforeTheUnitsRecord()
+{
+    QFETCH(int, unitVersion);
+    QFETCH(QStringList, boxes);
+    BackupBench bench{[=](uint8_t* r) { K7param::setStructureVersion(r, uint8_t(unitVersion)); }, true};
+    auto& unit = bench.unit();
+    QVERIFY(!MainWindowProbe::paramsReceived(*bench.window));
+    const QByteArray unitRecord = bytesOf(unit.params());
+    const QByteArray file = otherUnitsFile();
+
+    const QString name = bench.restoreFrom(file);
+    unit.dropReplies(CmdGetParameters, false);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 20000));
+    bench.writeBackPeriod();
+
+    QCOMPARE(shownBoxes(bench.boxes), boxes.replaceInStrings("%1", name));
+    QCOMPARE(bytesOf(unit.params()), unitVersion == 7 ? file.mid(3, 360) : unitRecord);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), unitVersion == 7 ? 42 : K7param::leqTime(unit.params().data(), 0));
+}
+
 void tst_BackupWindow::refusedRestore_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -328,37 +418,9 @@ void tst_BackupWindow::refusedRestore_data()
     const QString tooShort = QStringLiteral("Settings not restored, file is too short");
     QTest::newRow("empty") << QByteArray() << "File too short, bytes read: 0" << tooShort << false;
     QTest::newRow("cut before the record's crc") << good.left(362) << "File too short, bytes read: 362" << tooShort << false;
-    QTest::newRow("cut in the information record") << good.left(400) << "File too short, bytes read: 400" << tooShort << false;
-    QTest::newRow("cut before its last byte") << good.left(515) << "File too short, bytes read: 515" << tooShort << false;
+    QTest::newRow("cut in the record") << good.left(300) << "File too short, bytes read: 300" << tooShort << false;
     QTest::newRow("record of version 99") << otherUnitsFile(99) << "Parameter structure version 99, the unit's is 7"
                                           << "Settings not restored due to invalid structure version" << true;
-
-    // Values no control can set, each in a file whose CRC holds.
-    using namespace K7param;
-    struct OutOfRange {
-        const char* row;
-        std::function<void(uint8_t*)> edit;
-        const char* field;
-    };
-    const OutOfRange outOfRange[] = {
-        {"weighting 9", [](uint8_t* r) { setWeighting(r, 0, 9); }, "display 1, weighting"},
-        {"response 77", [](uint8_t* r) { setResponse(r, 1, 77); }, "display 2, response"},
-        {"Leq time 61", [](uint8_t* r) { setLeqTime(r, 2, 61); }, "display 3, Leq time"},
-        {"Green/Yellow above Yellow/Red", [](uint8_t* r) { setGreenYellow(r, 2, 105); }, "display 3, Green/Yellow threshold"},
-        {"LED bar Yellow/Red 131", [](uint8_t* r) { setLedBarYellowRed(r, 131); }, "LED bar, Yellow/Red threshold"},
-        {"circuit-breaker source 17", [](uint8_t* r) { setBreakerSource(r, 17); }, "circuit breaker source"},
-        {"circuit-breaker time 0 s", [](uint8_t* r) { setBreakerTime(r, 0); }, "circuit breaker time"},
-        {"NaN microphone correction", [](uint8_t* r) { setMicCorrection(r, std::nanf("")); }, "microphone correction"},
-        {"microphone correction -13", [](uint8_t* r) { setMicCorrection(r, -13.0f); }, "microphone correction"},
-        {"infinite pre-amplifier gain", [](uint8_t* r) { setPreAmpGain(r, HUGE_VALF); }, "pre-amplifier gain"},
-        {"illumination 5", [](uint8_t* r) { setIllumination(r, 5); }, "display illumination"},
-        {"theater mode 3", [](uint8_t* r) { setTheaterMode(r, 3); }, "theater mode"},
-        {"summer time 2", [](uint8_t* r) { setSummerTime(r, 2); }, "summer time"},
-        {"equaliser band 31 at +13 dB", [](uint8_t* r) { setEqBand(r, 30, EqBandZero + 13); }, "equaliser band 31"},
-    };
-    for (const OutOfRange& o : outOfRange)
-        QTest::newRow(o.row) << otherUnitsFileWith(o.edit) << QStringLiteral("Value out of range: %1").arg(o.field)
-                             << QStringLiteral("Settings not restored, a value is out of range: %1").arg(o.field) << true;
     QTest::newRow("magic") << withByte(good, 0, 0xAA) << "Magic number invalid"
                            << "Settings not restored, no magic number detected" << false;
     QTest::newRow("stream format 19") << withByte(good, 1, 19) << "Data is from a newer version"

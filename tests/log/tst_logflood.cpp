@@ -17,6 +17,8 @@ class tst_LogFlood : public QObject {
 
 private slots:
     void unknownMessagesCannotFloodTheLog();
+    void burstThenQuietThenOne_data();
+    void burstThenQuietThenOne();
 };
 
 void tst_LogFlood::unknownMessagesCannotFloodTheLog()
@@ -72,6 +74,75 @@ void tst_LogFlood::unknownMessagesCannotFloodTheLog()
     QVERIFY2(committed, "the commit never reached the unit");
     QVERIFY2(committedAtMs < 1000 + 2000, qPrintable(QString::number(committedAtMs)));
     QCOMPARE(bench.w<QComboBox>("comboFilter_1")->currentIndex(), int(Weighting::C));
+}
+
+void tst_LogFlood::burstThenQuietThenOne_data()
+{
+    QTest::addColumn<bool>("outOfSequence");
+    QTest::addColumn<bool>("unplugged"); // the unit goes right after the burst, and comes back
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("leftOut");
+    const QString unknown = "Debug: UsbProcessMsg-> default: command 150, 4 bytes: 01 02 03 04";
+    const QString unknownLeftOut = "Debug: UsbProcessMsg-> default: 9 more messages of unknown commands left out";
+    const QString packet = "Debug: UsbRead-> packet 2/2 of command 80 out of sequence, dropped!";
+    const QString packetsLeftOut = "Debug: UsbRead-> 9 more packets out of sequence, dropped!";
+    QTest::newRow("unknown messages") << false << false << unknown << unknownLeftOut;
+    QTest::newRow("unknown messages, unplugged") << false << true << unknown << unknownLeftOut;
+    QTest::newRow("packets out of sequence") << true << false << packet << packetsLeftOut;
+    QTest::newRow("packets out of sequence, unplugged") << true << true << packet << packetsLeftOut;
+}
+
+// Ten in half a second, then an hour of quiet, then one: the count of the burst is told within a
+// second of its end, and the lone one is logged whole.
+void tst_LogFlood::burstThenQuietThenOne()
+{
+    QFETCH(bool, outOfSequence);
+    QFETCH(bool, unplugged);
+    QFETCH(QString, whole);
+    QFETCH(QString, leftOut);
+
+    Bench bench;
+    bench.connectUnit();
+    qint64 ms = 0;
+    cLogLimiter::SetClock([&] { return ms; });
+    const auto send = [&] {
+        if (outOfSequence) {
+            std::vector<uint8_t> packet(64, 0);
+            packet[0] = 0x02;
+            packet[1] = 80;
+            packet[2] = 0x22; // the second of two, with no first
+            packet[3] = 60;
+            bench.unit().injectPacket(packet);
+        } else {
+            bench.unit().sendMessage(150, {1, 2, 3, 4});
+        }
+    };
+    const auto moreLines = [](const k7test::LogCapture& log) { return log.lines().filter(" more ").size(); };
+
+    k7test::LogCapture log;
+    qint64 countedAtMs = -1;
+    for (; ms < 3000; ms += 10) {
+        if (ms < 500 && ms % 50 == 0)
+            send();
+        if (unplugged && ms == 500)
+            bench.device.unplug();
+        bench.tick();
+        if (countedAtMs < 0 && log.contains(leftOut))
+            countedAtMs = ms;
+    }
+    QVERIFY2(countedAtMs >= 0 && countedAtMs <= 450 + 1000, qPrintable(QString::number(countedAtMs)));
+    QCOMPARE(log.count(whole), 1);
+    QCOMPARE(moreLines(log), 1);
+
+    ms += 3600 * 1000;
+    if (unplugged)
+        bench.connectUnit();
+    send();
+    for (int i = 0; i < 300; ++i, ms += 10)
+        bench.tick();
+    cLogLimiter::ResetClock();
+    QCOMPARE(log.count(whole), 2);
+    QCOMPARE(moreLines(log), 1);
 }
 
 QTEST_MAIN(tst_LogFlood)
