@@ -143,6 +143,7 @@ private slots:
 
     // ---- Clock, calibration, service mode, identity.
     void on_pushButtonZarvoWebsite_clicked();
+    void on_pushButtonManual_clicked();
     void on_pushButtonLedTest_clicked();
     void on_pushButtonPreAmp_clicked();
     void on_pushButtonMicSensitivity_clicked();

@@ -9,8 +9,11 @@
 
 #include "ui_mainwindow.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
@@ -171,7 +174,8 @@ void MainWindow::on_lineEditService_editingFinished()
 
 void MainWindow::on_pushButtonServicePassword_clicked()
 {
-    ServiceMode = ServiceSettings(ServiceSettings::pathBeside(IniPath)).verifyCode(ServiceCodeEntry);
+    const ServiceSettings settings(ServiceSettings::pathBeside(IniPath));
+    ServiceMode = settings.verifyCode(ServiceCodeEntry);
     // A wrong entry also ends a service mode that was on.
     const bool shown = ServiceMode || CalMode;
     ui->groupBoxDeleteSamples->setVisible(shown);
@@ -180,6 +184,10 @@ void MainWindow::on_pushButtonServicePassword_clicked()
     ui->groupBoxMicEq->setVisible(shown);
     ServiceCodeEntry.clear();
     ui->lineEditService->clear();
+    if (!settings.hasCode())
+        QMessageBox::warning(this, tr("Service mode"),
+                             tr("Service mode cannot be unlocked: no service access code is set up on this computer")
+                                 + QStringLiteral("."));
 }
 
 // ---- Serial numbers. The buffers change only on an accepted entry; the unit's replies only show.
@@ -240,7 +248,41 @@ void MainWindow::on_pushButtonZarvoWebsite_clicked()
     if (!url.isValid() || url.isEmpty()) {
         qWarning("The maker's web site address in %s is no http or https address; nothing opened",
                  qPrintable(settings.path()));
+        QMessageBox::warning(this, tr("Zarvo Website"),
+                             tr("The web site address set up on this computer is no http or https address")
+                                 + ":\n\n" + QDir::toNativeSeparators(settings.path()));
         return;
     }
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url)) {
+        qWarning("on_pushButtonZarvoWebsite_clicked-> the desktop could not open %s", qPrintable(url.toString()));
+        QMessageBox::warning(this, tr("Zarvo Website"),
+                             tr("The web site could not be opened") + ":\n\n" + url.toString());
+    }
+}
+
+void MainWindow::on_pushButtonManual_clicked()
+{
+    // Beside the program in the build tree; with the documentation where it is installed.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString installed =
+        QDir::cleanPath(programDir.filePath(QStringLiteral(K7_MANUAL_DIR_FROM_PROGRAM "/" K7_MANUAL_NAME)));
+    QString manual;
+    for (const QString& path : {programDir.filePath(QStringLiteral(K7_MANUAL_NAME)), installed})
+        if (QFileInfo(path).isFile()) {
+            manual = path;
+            break;
+        }
+    if (manual.isEmpty()) {
+        qWarning("on_pushButtonManual_clicked-> no user manual at %s", qPrintable(installed));
+        QMessageBox::warning(this, tr("User manual"),
+                             tr("The user manual is not installed with this program. It belongs here")
+                                 + ":\n\n" + QDir::toNativeSeparators(installed));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
+        qWarning("on_pushButtonManual_clicked-> the desktop could not open %s", qPrintable(manual));
+        QMessageBox::information(this, tr("User manual"),
+                                 tr("The user manual could not be opened here. Open it in a web browser")
+                                     + ":\n\n" + QDir::toNativeSeparators(manual));
+    }
 }

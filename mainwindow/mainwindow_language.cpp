@@ -96,6 +96,9 @@ void MainWindow::WriteIniSettings()
     QSettings settings(IniPath, QSettings::IniFormat);
     settings.setValue(LanguageKey, ui->comboBoxLanguage->currentIndex());
     settings.sync();
+    // Beside an installed program the file is not the user's to write.
+    if (settings.status() != QSettings::NoError)
+        qWarning("WriteIniSettings-> %s cannot be written, language not stored", qPrintable(IniPath));
 }
 
 void MainWindow::LanguageChanged(int index)

@@ -861,6 +861,30 @@ Do you want to replace it?</source>
         <translation>%1 bestaat al.
 Wilt u het vervangen?</translation>
     </message>
+    <message>
+        <source>Service mode</source>
+        <translation>Servicemodus</translation>
+    </message>
+    <message>
+        <source>Service mode cannot be unlocked: no service access code is set up on this computer</source>
+        <translation>Servicemodus kan niet worden ontgrendeld: op deze computer is geen servicetoegangscode ingesteld</translation>
+    </message>
+    <message>
+        <source>The web site address set up on this computer is no http or https address</source>
+        <translation>Het websiteadres dat op deze computer is ingesteld is geen http- of https-adres</translation>
+    </message>
+    <message>
+        <source>The web site could not be opened</source>
+        <translation>De website kon niet worden geopend</translation>
+    </message>
+    <message>
+        <source>The user manual is not installed with this program. It belongs here</source>
+        <translation>De gebruikershandleiding is niet met dit programma geïnstalleerd. Zij hoort hier</translation>
+    </message>
+    <message>
+        <source>The user manual could not be opened here. Open it in a web browser</source>
+        <translation>De gebruikershandleiding kon hier niet worden geopend. Open haar in een webbrowser</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

@@ -856,6 +856,30 @@ The button Zarvo Website opens the contact details in your web browser.</source>
 Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Service mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Service mode cannot be unlocked: no service access code is set up on this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The web site address set up on this computer is no http or https address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The web site could not be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user manual is not installed with this program. It belongs here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user manual could not be opened here. Open it in a web browser</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

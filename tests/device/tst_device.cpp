@@ -170,6 +170,9 @@ private slots:
     void buttonRequests();
     void websiteButton_data();
     void websiteButton();
+    void buttonThatCannotActSaysSo_data();
+    void buttonThatCannotActSaysSo();
+    void manualOpensThroughTheDesktop();
 };
 
 void tst_Device::init()
@@ -430,9 +433,18 @@ void tst_Device::serviceUnlock()
 
     auto* edit = bench.w<QLineEdit>("lineEditService");
     k7test::LogCapture log;
+    k7test::BoxAnswerer boxes;
     enter(edit, entry);
     bench.w<QPushButton>("pushButtonServicePassword")->click();
     QCOMPARE(MainWindowProbe::serviceMode(*bench.window), unlocked);
+    // Without a code nothing can unlock it, and the user is told; a wrong entry is told nothing.
+    QCOMPARE(boxes.count(), configured ? 0 : 1);
+    if (!configured) {
+        QCOMPARE(boxes.boxes().at(0).icon, QMessageBox::Warning);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Service mode"));
+        QCOMPARE(boxes.boxes().at(0).text,
+                 QStringLiteral("Service mode cannot be unlocked: no service access code is set up on this computer."));
+    }
     for (const char* group : ServiceGroups)
         QCOMPARE(bench.w<QWidget>(group)->isHidden(), !unlocked);
     QCOMPARE(edit->text(), QString());
@@ -441,7 +453,9 @@ void tst_Device::serviceUnlock()
         QVERIFY2(entry.isEmpty() || !line.contains(entry), qPrintable(line));
 
     // The stored entry was emptied too: the button alone unlocks nothing, and ends service mode.
+    boxes.clear();
     bench.w<QPushButton>("pushButtonServicePassword")->click();
+    QCOMPARE(boxes.count(), configured ? 0 : 1);
     QVERIFY(!MainWindowProbe::serviceMode(*bench.window));
     for (const char* group : ServiceGroups)
         QVERIFY(bench.w<QWidget>(group)->isHidden());
@@ -652,6 +666,7 @@ void tst_Device::websiteButton()
         settings.setValue("Maker/WebSite", stored);
     }
     k7test::LogCapture log;
+    k7test::BoxAnswerer boxes;
     bench.w<QPushButton>("pushButtonZarvoWebsite")->click();
     for (const char* scheme : {"http", "https", "file", "ftp"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
@@ -660,9 +675,98 @@ void tst_Device::websiteButton()
         QVERIFY(catcher.opened.isEmpty());
         QVERIFY(log.contains("Warning: The maker's web site address in " + servicePath(bench)
                              + " is no http or https address; nothing opened"));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Zarvo Website"));
+        QCOMPARE(boxes.boxes().at(0).text,
+                 "The web site address set up on this computer is no http or https address:\n\n" + servicePath(bench));
     } else {
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(opened)});
+        QCOMPARE(boxes.count(), 0);
     }
+}
+
+namespace {
+
+QString manualBesideTheProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/nlm-k7-manual.html");
+}
+
+// Where an install puts the manual, seen from the program's folder.
+QString installedManual()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/nlm-k7-configurator/nlm-k7-manual.html"));
+}
+
+} // namespace
+
+void tst_Device::buttonThatCannotActSaysSo_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("manualThere");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    // Offscreen, the desktop opens nothing: as on a computer with no browser set up.
+    QTest::newRow("web site, no browser") << "pushButtonZarvoWebsite" << false << int(QMessageBox::Warning) << "Zarvo Website"
+                                          << "The web site could not be opened:\n\nhttps://www.zarvo.nl";
+    QTest::newRow("manual, no viewer") << "pushButtonManual" << true << int(QMessageBox::Information) << "User manual"
+                                       << "The user manual could not be opened here. Open it in a web browser:\n\n"
+                                              + manualBesideTheProgram();
+    QTest::newRow("manual not installed") << "pushButtonManual" << false << int(QMessageBox::Warning) << "User manual"
+                                          << "The user manual is not installed with this program. It belongs here:\n\n"
+                                                 + installedManual();
+}
+
+void tst_Device::buttonThatCannotActSaysSo()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, manualThere);
+    QFETCH(int, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    QFile::remove(manualBesideTheProgram());
+    if (manualThere)
+        QVERIFY(QFile::copy(QStringLiteral(BUILT_MANUAL), manualBesideTheProgram()));
+    Bench bench;
+    k7test::BoxAnswerer boxes;
+    bench.w<QPushButton>(button)->click();
+    QFile::remove(manualBesideTheProgram());
+
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(int(boxes.boxes().at(0).icon), icon);
+    QCOMPARE(boxes.boxes().at(0).title, title);
+    QCOMPARE(boxes.boxes().at(0).text, text);
+}
+
+// The manual is the README's part for users, as a page the desktop opens.
+void tst_Device::manualOpensThroughTheDesktop()
+{
+    QFile::remove(manualBesideTheProgram());
+    QVERIFY(QFile::copy(QStringLiteral(BUILT_MANUAL), manualBesideTheProgram()));
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    Bench bench;
+    k7test::BoxAnswerer boxes;
+    bench.w<QPushButton>("pushButtonManual")->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QCOMPARE(boxes.count(), 0);
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(manualBesideTheProgram())});
+    QFile page(manualBesideTheProgram());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    page.close();
+    QFile::remove(manualBesideTheProgram());
+    QVERIFY(html.startsWith("<!DOCTYPE html>"));
+    for (const char* part : {"<h1>NLM-K7 configurator</h1>", "<h2>Using it</h2>", "<h2>Service mode</h2>",
+                             "<li><strong>Backup and Restore</strong> (system page",
+                             "<pre>sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</pre>"})
+        QVERIFY2(html.contains(QString::fromUtf8(part)), part);
+    // What only builders need stays in the README.
+    QVERIFY(!html.contains("Building without the scripts"));
+    QVERIFY(!html.contains("<h2>Translations</h2>"));
 }
 
 QTEST_MAIN(tst_Device)

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 using namespace windowbench;
 using namespace languagebench;
@@ -59,6 +61,7 @@ private slots:
     void iniThatIsNoSettingsFileGivesEnglish();
     void iniAtTheSizeBound_data();
     void iniAtTheSizeBound();
+    void iniThatCannotBeWrittenIsTold();
     void germanKeepsEnglishTextsWithGermanNames();
     void englishAfterDutchReturnsToEnglish();
     void rangeLabelsAfterSwitch_data();
@@ -161,6 +164,53 @@ void tst_LanguageSwitch::iniThatIsNoSettingsFileGivesEnglish()
     if (kind == "oversize")
         QCOMPARE(QFileInfo(iniPath()).size(), FileCheck::MaxSettingsFileBytes + 1);
     QVERIFY(k7test::removeSpecialFile(iniPath()));
+}
+
+// Beside an installed program the INI file is not the user's: the language cannot be stored, and
+// the log says so.
+void tst_LanguageSwitch::iniThatCannotBeWrittenIsTold()
+{
+    Bench bench;
+    bench.window.reset();
+    const QString dir = QFileInfo(iniPath()).absolutePath();
+    {
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        ini.setValue("language", 0);
+    }
+    const QByteArray before = [] {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    bench.window = std::make_unique<MainWindow>();
+    bench.app()->setPollUsbEnabled(false);
+    bench.boot()->setPollUsbEnabled(false);
+    bench.w<QComboBox>("comboBoxLanguage")->setCurrentIndex(1);
+
+    k7test::LogCapture log;
+    // Root writes anywhere: its file-system checks are an ordinary user's meanwhile, who owns
+    // neither the file nor the folder.
+    const bool root = geteuid() == 0;
+    const QFile::Permissions dirPermissions = QFile::permissions(dir);
+    if (root) {
+        setfsuid(65534);
+    } else {
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    bench.window.reset();
+    if (root) {
+        setfsuid(0);
+    } else {
+        QFile::setPermissions(dir, dirPermissions);
+        QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QVERIFY2(log.contains("Warning: WriteIniSettings-> " + QFileInfo(iniPath()).absoluteFilePath()
+                          + " cannot be written, language not stored"),
+             qPrintable(log.lines().join('\n')));
+    QFile f(iniPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 void tst_LanguageSwitch::iniAtTheSizeBound_data()
