@@ -187,6 +187,9 @@ private:
     QString LeqTimeUnit(int display) const;
     void SyncTick();
     bool ParamsDiffer() const;
+    // The unit's parameter record has come since the connection: the shadow holds it, or what
+    // was sent of it since.
+    bool ParamsKnown() const { return ParamsReceived || ReadBackPending; }
     bool InfoDiffers() const;
     void AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record);
     void TakeParameterRecord(const uint8_t* record);

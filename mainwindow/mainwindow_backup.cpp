@@ -23,6 +23,14 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
         qDebug("on_pushButtonSaveSettings_clicked-> no file selected");
         return;
     }
+    // Until the unit's record is in, the working copy holds nothing of this unit's: a file of it
+    // would not restore, or restore another unit's settings.
+    if (!ParamsKnown()) {
+        qDebug("on_pushButtonSaveSettings_clicked-> the unit's settings have not been read yet");
+        QMessageBox::critical(this, tr("Backup error"),
+                              tr("Settings not saved, the unit's settings have not been read yet") + QStringLiteral("."));
+        return;
+    }
 
     // Takes the old file's place only once complete, so a failed save leaves the old one as it was.
     QSaveFile file(fileName);
@@ -105,7 +113,7 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
     }
     const uint8_t* const restored = backup.param.data();
     // Until the unit's record is in, the layout this program speaks is the one to match.
-    const bool unitRecordKnown = ParamsReceived || ReadBackPending;
+    const bool unitRecordKnown = ParamsKnown();
     const uint8_t unitVersion = unitRecordKnown ? K7param::structureVersion(K7paramShadow) : K7param::StructureVersion;
     if (refusal.isEmpty() && K7param::structureVersion(restored) != unitVersion) {
         // Another layout would put every byte in the wrong field of the unit.

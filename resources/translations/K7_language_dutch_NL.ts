@@ -885,6 +885,10 @@ Wilt u het vervangen?</translation>
         <source>The user manual could not be opened here. Open it in a web browser</source>
         <translation>De gebruikershandleiding kon hier niet worden geopend. Open haar in een webbrowser</translation>
     </message>
+    <message>
+        <source>Settings not saved, the unit&apos;s settings have not been read yet</source>
+        <translation>Instellingen niet opgeslagen, de instellingen van de NLM-K7 zijn nog niet gelezen</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

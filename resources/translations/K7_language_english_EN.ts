@@ -880,6 +880,10 @@ Do you want to replace it?</source>
         <source>The user manual could not be opened here. Open it in a web browser</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Settings not saved, the unit&apos;s settings have not been read yet</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

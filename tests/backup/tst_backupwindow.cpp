@@ -148,6 +148,7 @@ private slots:
     void backupOfAnyRecordRestores();
     void restoreBeforeTheUnitsRecord_data();
     void restoreBeforeTheUnitsRecord();
+    void backupBeforeTheUnitsRecord();
     void refusedRestore_data();
     void refusedRestore();
     void restoreOfUnreadableFileIsRefused_data();
@@ -405,6 +406,25 @@ void tst_BackupWindow::restoreBeforeTheUnitsRecord()
     QCOMPARE(shownBoxes(bench.boxes), boxes.replaceInStrings("%1", name));
     QCOMPARE(bytesOf(unit.params()), unitVersion == 7 ? file.mid(3, 360) : unitRecord);
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), unitVersion == 7 ? 42 : K7param::leqTime(unit.params().data(), 0));
+}
+
+// Just after connecting, the unit's record not yet in: nothing of this unit's could be saved.
+void tst_BackupWindow::backupBeforeTheUnitsRecord()
+{
+    BackupBench bench{[](uint8_t*) {}, true};
+    auto& unit = bench.unit();
+    k7test::LogCapture log;
+    bench.save(bench.path("early.s89"));
+    QCOMPARE(programLines(log), QStringList("Debug: on_pushButtonSaveSettings_clicked-> the unit's settings have not been read yet"));
+    QCOMPARE(shownBoxes(bench.boxes), QStringList(box(QMessageBox::Critical, "Backup error",
+                                                      "Settings not saved, the unit's settings have not been read yet.")));
+    QVERIFY(!QFile::exists(bench.path("early.s89")));
+
+    // Once it has come, the backup holds it.
+    unit.dropReplies(CmdGetParameters, false);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 20000));
+    bench.save(bench.path("later.s89"));
+    QCOMPARE(readFile(bench.path("later.s89")).mid(3, 359), bytesOf(unit.params()).left(359));
 }
 
 void tst_BackupWindow::refusedRestore_data()
