@@ -2,6 +2,7 @@
 
 #include "link/chidlibrary.h"
 #include "link/polltimer.h"
+#include "protocol/commands.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -54,6 +55,23 @@ int cApplication::FreePackets() const
 int cApplication::PacketsFor(int size)
 {
     return size <= 0 ? 1 : (size + int(PayloadSize) - 1) / int(PayloadSize);
+}
+
+int cApplication::ReplyTimeoutTicksFor(uint8_t cmd)
+{
+    switch (cmd) {
+    case CmdGetParameters:
+    case CmdGetInformation:
+    case CmdGetTimeDate:
+    case CmdGetSerialNumber:
+    case CmdGetMacAddress:
+    case CmdGetMicSerialNumber:
+    case cmdINFO_BOOT:
+    case cmdINFO_APP:
+        return QuickReplyTimeoutTicks;
+    default:
+        return ReplyTimeoutTicks;
+    }
 }
 
 bool cApplication::IsQueued(uint8_t cmd) const
@@ -224,7 +242,7 @@ int cApplication::UsbRead()
 
 int cApplication::UsbWrite()
 {
-    if (m_waiting && ++m_waitTicks >= ReplyTimeoutTicks) {
+    if (m_waiting && ++m_waitTicks >= m_waitLimitTicks) {
         qDebug("UsbWrite-> no answer to command %u, packet given up!", unsigned(m_inFlightCmd));
         m_waiting = false;
     }
@@ -235,6 +253,7 @@ int cApplication::UsbWrite()
     m_waiting = true;
     m_waitTicks = 0;
     m_inFlightCmd = slot[1 + CommandOffset];
+    m_waitLimitTicks = ReplyTimeoutTicksFor(m_inFlightCmd);
     m_inFlightReplyExpected = m_ringReplyExpected[m_readIndex];
     m_readIndex = (m_readIndex + 1) % RingSlots;
 

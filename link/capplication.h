@@ -27,9 +27,16 @@ public:
     static constexpr int RescanIntervalMs = 1000;
     static constexpr int RingSlots = 100;
     // How long a packet may stay unacknowledged and unanswered before the queue goes on without
-    // it: longer than the unit's slowest answers (the calibrations). Counted in poll ticks.
+    // it, counted in poll ticks: longer than the unit's slowest answers (the calibrations, the
+    // factory reset, the flash erase, the history files), and so for every command not known to
+    // be answered at once. Reading a record, the clock or the unit's identity is: a unit that
+    // loses such an answer and does not acknowledge the request must not hold the clock requests
+    // and the writes behind it for long. A late answer is still taken whenever it comes.
     static constexpr int ReplyTimeoutMs = 10000;
     static constexpr int ReplyTimeoutTicks = ReplyTimeoutMs / PollIntervalMs;
+    static constexpr int QuickReplyTimeoutMs = 2000;
+    static constexpr int QuickReplyTimeoutTicks = QuickReplyTimeoutMs / PollIntervalMs;
+    static int ReplyTimeoutTicksFor(uint8_t cmd);
     // Open ticks per TimeOutInterval_100ms.
     static constexpr int PeriodicTicks = 5;
 
@@ -85,6 +92,7 @@ private:
     bool m_inFlightReplyExpected = false;
     uint8_t m_inFlightCmd = 0;
     int m_waitTicks = 0;
+    int m_waitLimitTicks = ReplyTimeoutTicks; // of the packet in flight
 
     uint8_t m_rxBuffer[UsbPacket::MaxMessage] = {};
     int m_rxLength = 0;

@@ -52,6 +52,10 @@ public:
 
     // How long closing the window may wait for a changed record to reach the unit.
     static constexpr int CloseWriteBackMs = 2000;
+    // How long a record asked for may stay away before it is asked again: well beyond the link's
+    // give-up time for a record read, so that a unit which loses the record and does not
+    // acknowledge the request holds the link a fifth of the time at most.
+    static constexpr int AskAgainMs = 10000;
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -272,7 +276,7 @@ private:
     int ClockPollCounter = 0;
     int WriteBackCounter = 0;
     // Periodic calls since the record that ParamsReceived (InfoReceived) waits for was sent;
-    // after the link's give-up time it is asked again.
+    // after AskAgainMs it is asked again.
     int ParamsWaitCalls = 0;
     int InfoWaitCalls = 0;
     // A parameter write whose read-back has not yet come: K7paramShadow holds what was sent.

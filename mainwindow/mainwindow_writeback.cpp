@@ -11,9 +11,7 @@
 
 namespace {
 
-// The link's give-up time, in periodic calls.
-constexpr int WaitLimitCalls =
-    cApplication::ReplyTimeoutMs / (cApplication::PeriodicTicks * cApplication::PollIntervalMs);
+constexpr int WaitLimitCalls = MainWindow::AskAgainMs / (cApplication::PeriodicTicks * cApplication::PollIntervalMs);
 
 } // namespace
 
@@ -44,11 +42,11 @@ void MainWindow::AskAgainIfLost(bool received, uint8_t command, int& waitCalls, 
     }
     if (++waitCalls < WaitLimitCalls)
         return;
-    // No reply expected, as the read-back: a unit that keeps losing the record must not hold the
-    // queue, with the clock requests and the writes behind it, for the link's give-up time again.
+    // No reply expected, as the read-back: a unit that acknowledges the request and keeps losing
+    // the record then does not hold the queue at all, one that does not only for the link's
+    // short give-up time of a record read.
     if (Application->SendMsg(command, nullptr, 0, false)) {
-        qDebug("TimerTimeOut-> no %s record received within %d s, asked again!", record,
-               cApplication::ReplyTimeoutMs / 1000);
+        qDebug("TimerTimeOut-> no %s record received within %d s, asked again!", record, AskAgainMs / 1000);
         waitCalls = 0;
     }
 }

@@ -5,6 +5,7 @@
 clsEqSlider::clsEqSlider(QWidget* parent)
     : QSlider(parent)
 {
+    CommitFilter::takeWheelFocus(this);
     installEventFilter(this);
     connect(this, &QSlider::valueChanged, this, &clsEqSlider::reemitValueChanged);
 }

@@ -11,6 +11,14 @@
 
 namespace CommitFilter {
 
+// A slider turned by the wheel takes the focus, as a spin box does, so that the focus loss
+// commits what the wheel set; without it a notch over a slider the user never clicked would
+// move it for good and the main window would never hear of it.
+inline void takeWheelFocus(QWidget* slider)
+{
+    slider->setFocusPolicy(Qt::WheelFocus);
+}
+
 inline bool endsEdit(const QEvent* event)
 {
     return event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusOut;

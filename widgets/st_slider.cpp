@@ -5,6 +5,7 @@
 st_slider::st_slider(QWidget* parent)
     : QSlider(parent)
 {
+    CommitFilter::takeWheelFocus(this);
     installEventFilter(this);
     connect(this, &QSlider::valueChanged, this, &st_slider::reemitValueChanged);
     m_maxLimit = maximum();

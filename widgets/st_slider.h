@@ -1,6 +1,6 @@
 #pragma once
 // Slider that commits its value on mouse release or focus loss (MouseUpEvent); dragging, the
-// keyboard, the wheel or a programmatic setValue only move the handle.
+// keyboard, the wheel (which gives it the focus) or a programmatic setValue only move the handle.
 
 #include <QSlider>
 

@@ -9,6 +9,7 @@ ThresholdSlider::ThresholdSlider(QWidget* parent)
     : QSlider(parent)
 {
     RegisterWidgetMetaTypes();
+    CommitFilter::takeWheelFocus(this);
     // valueChanged is deliberately not followed here: a drag or the form's design value is not
     // an accepted threshold; the partner spin box's echo through setValueFromSpinbox is.
     installEventFilter(this);

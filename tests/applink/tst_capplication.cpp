@@ -690,25 +690,75 @@ private slots:
         QVERIFY(!link->IsOutstanding(23));
         QVERIFY(!link->IsQueued(30) && link->IsOutstanding(30));
         // Never answered: outstanding until the link gives it up.
-        k7test::tick(link.get(), cApplication::ReplyTimeoutTicks - 1);
+        k7test::tick(link.get(), cApplication::ReplyTimeoutTicksFor(30) - 1);
         QVERIFY(link->IsOutstanding(30));
         k7test::tick(link.get());
         QVERIFY(!link->IsOutstanding(30));
     }
 
+    // The unit's slowest answers (calibrations, factory reset, flash erase, history files, writes)
+    // are waited for 10 s; reads of a record, the clock or the identity 2 s.
+    void unansweredPacketIsGivenUpAfterTheLimit_data()
+    {
+        QTest::addColumn<int>("cmd");
+        QTest::addColumn<bool>("expectReply");
+        QTest::addColumn<int>("limitTicks");
+        QTest::newRow("microphone calibration") << 19 << true << 1000;
+        QTest::newRow("pre-amplifier calibration") << 18 << true << 1000;
+        QTest::newRow("factory defaults") << 22 << true << 1000;
+        QTest::newRow("parameter write") << 21 << true << 1000;
+        QTest::newRow("information write") << 24 << true << 1000;
+        QTest::newRow("clock setting") << 31 << true << 1000;
+        QTest::newRow("serial number setting") << 52 << true << 1000;
+        QTest::newRow("stored samples erased") << 201 << false << 1000;
+        QTest::newRow("history file") << 205 << false << 1000;
+        QTest::newRow("history of today") << 206 << false << 1000;
+        QTest::newRow("live mode") << 81 << true << 1000;
+        QTest::newRow("sample read") << 14 << false << 1000;
+        QTest::newRow("reboot") << 5 << false << 1000;
+        QTest::newRow("parameter record") << 20 << true << 200;
+        QTest::newRow("parameter read-back") << 20 << false << 200;
+        QTest::newRow("information record") << 23 << true << 200;
+        QTest::newRow("clock") << 30 << true << 200;
+        QTest::newRow("serial number") << 50 << true << 200;
+        QTest::newRow("network address") << 51 << true << 200;
+        QTest::newRow("microphone serial number") << 53 << false << 200;
+        QTest::newRow("bootloader version") << 241 << true << 200;
+        QTest::newRow("application version") << 242 << true << 200;
+    }
     void unansweredPacketIsGivenUpAfterTheLimit()
     {
+        QFETCH(int, cmd);
+        QFETCH(bool, expectReply);
+        QFETCH(int, limitTicks);
         connectUnit();
         k7test::LogCapture log;
-        link->SendMsg(19, nullptr, 0, true);
-        link->SendMsg(20, nullptr, 0, true);
+        link->SendMsg(uint8_t(cmd), nullptr, 0, expectReply);
+        link->SendMsg(cmd == 30 ? 23 : 30, nullptr, 0, true);
         k7test::tick(link.get());
-        k7test::tick(link.get(), cApplication::ReplyTimeoutTicks - 1);
+        k7test::tick(link.get(), limitTicks - 1);
         QCOMPARE(unit->written().size(), size_t(1));
         QVERIFY(log.lines().filter("UsbWrite->").isEmpty());
         k7test::tick(link.get());
-        QCOMPARE(unit->writtenHeaders(), (QList<QPair<int, int>>{{19, 0x11}, {20, 0x11}}));
-        QCOMPARE(log.count("Debug: UsbWrite-> no answer to command 19, packet given up!"), 1);
+        QCOMPARE(unit->writtenHeaders(), (QList<QPair<int, int>>{{cmd, 0x11}, {cmd == 30 ? 23 : 30, 0x11}}));
+        QCOMPARE(log.count(QStringLiteral("Debug: UsbWrite-> no answer to command %1, packet given up!").arg(cmd)), 1);
+    }
+
+    // An answer that comes after its request was given up is still delivered; it releases nothing
+    // that waits for another command.
+    void answerAfterTheGiveUpIsStillDelivered()
+    {
+        connectUnit();
+        link->SendMsg(20, nullptr, 0, false);
+        link->SendMsg(19, nullptr, 0, true);
+        k7test::tick(link.get(), cApplication::ReplyTimeoutTicksFor(20) + 1);
+        QCOMPARE(unit->written().size(), size_t(2));
+        unit->sendMessage(20, pattern(360));
+        k7test::tick(link.get());
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received[0].cmd, 20);
+        QCOMPARE(received[0].payload, pattern(360));
+        QVERIFY(link->IsOutstanding(19));
     }
 
     void libraryIsReleasedByTheLastLink()

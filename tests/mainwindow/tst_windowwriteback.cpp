@@ -6,6 +6,7 @@
 #include "support/windowbench.h"
 
 #include "protocol/commands.h"
+#include "support/boxanswerer.h"
 #include "widgets/st_spinbox.h"
 
 #include <QComboBox>
@@ -18,6 +19,8 @@
 using namespace windowbench;
 
 namespace {
+
+constexpr int AskAgainTicks = MainWindow::AskAgainMs / cApplication::PollIntervalMs;
 
 // The user leaves the spin box: that is its commit.
 void commit(st_spinbox* box, int value)
@@ -92,6 +95,9 @@ private slots:
     void lostClockReplyHoldsACommitBackOnceAtMost();
     void lostParameterRecordIsAskedAgain_data();
     void lostParameterRecordIsAskedAgain();
+    void lateAnswersWithinTheirLimitAreWaitedFor_data();
+    void lateAnswersWithinTheirLimitAreWaitedFor();
+    void lostParameterRepliesHoldNothing_data();
     void lostParameterRepliesHoldNothing();
     void lostInformationRecordIsAskedAgain();
 };
@@ -426,9 +432,9 @@ void tst_WindowWriteBack::lostClockReplyHoldsACommitBackOnceAtMost()
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetTimeDate) == asked + 1; }, 100));
 
     commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
-    // The give-up time and a second, in 10 ms ticks.
+    // The give-up time of a clock request and a second, in 10 ms ticks.
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; },
-                              cApplication::ReplyTimeoutTicks + 100));
+                              cApplication::ReplyTimeoutTicksFor(CmdGetTimeDate) + 100));
     QCOMPARE(countOf(unit, CmdGetTimeDate), asked + 1);
     bench.drain();
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
@@ -461,8 +467,8 @@ void tst_WindowWriteBack::lostParameterRecordIsAskedAgain()
     // Meanwhile the unit's record changed on the unit itself.
     K7param::setLeqTime(unit.params().data(), 2, 44);
 
-    // Not before the link's give-up time...
-    bench.tick(cApplication::ReplyTimeoutTicks - 100);
+    // Not before its time...
+    bench.tick(AskAgainTicks - 100);
     QCOMPARE(countOf(unit, CmdGetParameters), asked);
     QVERIFY(!MainWindowProbe::paramsReceived(*bench.window));
     QVERIFY(!log.contains(retry));
@@ -481,24 +487,95 @@ void tst_WindowWriteBack::lostParameterRecordIsAskedAgain()
     QCOMPARE(log.count(retry), 1);
 }
 
-// A unit that loses every parameter record it sends, and acknowledges each request as it takes
-// it: asking again must not stop the clock requests nor hold an information write for long.
-void tst_WindowWriteBack::lostParameterRepliesHoldNothing()
+void tst_WindowWriteBack::lateAnswersWithinTheirLimitAreWaitedFor_data()
 {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("latePolls");
+    QTest::newRow("read-back a second late") << int(CmdGetParameters) << 100;
+    QTest::newRow("parameter write status 1.5 s late") << int(CmdSetParameters) << 150;
+    QTest::newRow("calibration 4 s late") << int(CmdCalibratePreAmp) << 400;
+}
+
+// A unit that does not acknowledge what it answers, and answers late but within what that command
+// may take: nothing else is sent to it until the answer is in, and the answer is taken.
+void tst_WindowWriteBack::lateAnswersWithinTheirLimitAreWaitedFor()
+{
+    QFETCH(int, command);
+    QFETCH(int, latePolls);
     Bench bench;
     bench.connectUnit();
     auto& unit = bench.unit();
-    unit.setAcknowledgeRequests(true);
+    k7test::LogCapture log;
+    k7test::BoxAnswerer boxes;
+    unit.clearRequests();
+    unit.delayNextReply(uint8_t(command), latePolls);
+    // Requests the unit had received when the answer came, and where the answered one stood.
+    int receivedThen = -1;
+    int answeredAt = -1;
+    connect(bench.app(), &cApplication::MsgReceived, [&](uint cmd, uint8_t*, uint) {
+        if (int(cmd) != command || receivedThen >= 0)
+            return;
+        const std::vector<int> all = commands(unit);
+        receivedThen = int(all.size());
+        answeredAt = int(std::find(all.begin(), all.end(), command) - all.begin());
+    });
+
+    if (command == CmdCalibratePreAmp)
+        QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "on_pushButtonPreAmp_clicked"));
+    else
+        commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return receivedThen >= 0; }, latePolls + 200));
+    QCOMPARE(receivedThen, answeredAt + 1);
+    bench.drain();
+    bench.writeBackPeriod();
+    QVERIFY(log.lines().filter("given up").isEmpty());
+
+    if (command == CmdCalibratePreAmp) {
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.boxes()[0].text, QStringLiteral("Calibration preamplifier succesfull"));
+        QCOMPARE(Le::readF32(unit.params().data(), K7param::PreAmpGainOffset), unit.calibratedPreAmpGain);
+    } else {
+        QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
+        QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 21);
+        QVERIFY(MainWindowProbe::paramsReceived(*bench.window));
+    }
+}
+
+void tst_WindowWriteBack::lostParameterRepliesHoldNothing_data()
+{
+    QTest::addColumn<bool>("acknowledges");
+    QTest::addColumn<int>("minClockRequests"); // in 30 s; one every 150 ms would be 200
+    QTest::addColumn<int>("infoWriteTicks");   // an information edit right after the record was asked again
+    QTest::newRow("unit answers without acknowledging") << false << 150 << cApplication::QuickReplyTimeoutTicks + 110;
+    QTest::newRow("unit acknowledges every request first") << true << 180 << 110;
+}
+
+// A unit that loses every parameter record it sends for 30 s: asking again must not stop the
+// clock requests nor hold an information write for long, whether the unit acknowledges the
+// request it answers or only answers it.
+void tst_WindowWriteBack::lostParameterRepliesHoldNothing()
+{
+    QFETCH(bool, acknowledges);
+    QFETCH(int, minClockRequests);
+    QFETCH(int, infoWriteTicks);
+    Bench bench;
+    bench.connectUnit();
+    auto& unit = bench.unit();
+    unit.setAcknowledgeRequests(acknowledges);
     unit.dropReplies(CmdGetParameters, true);
     commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == 2; }, 100));
 
-    // 30 s: the record is asked again about every 10 s, the clock every 150 ms.
+    // 30 s: the record is asked again about every 10 s, the clock every 150 ms; no write is made
+    // while the unit's record is not in.
     const int clocks = countOf(unit, CmdGetTimeDate);
+    commit(bench.w<st_spinbox>("spinBoxLeq_3"), 5);
     bench.tick(3000);
     QVERIFY(countOf(unit, CmdGetParameters) >= 4);
     const int clockRequests = countOf(unit, CmdGetTimeDate) - clocks;
-    QVERIFY2(clockRequests >= 180, qPrintable(QString::number(clockRequests)));
+    QVERIFY2(clockRequests >= minClockRequests, qPrintable(QString::number(clockRequests)));
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QVERIFY(K7param::leqTime(unit.params().data(), 2) != 5);
 
     // An edit of the information record right after the record was asked again.
     const int asked = countOf(unit, CmdGetParameters);
@@ -508,16 +585,19 @@ void tst_WindowWriteBack::lostParameterRepliesHoldNothing()
     emit entry->editingFinished();
     const uint32_t stamp = K7info::dateStamp(MainWindowProbe::infoWork(*bench.window));
     QVERIFY(stamp != K7info::dateStamp(unit.info().data()));
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7info::dateStamp(unit.info().data()) == stamp; }, 110));
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7info::dateStamp(unit.info().data()) == stamp; },
+                              infoWriteTicks));
 
-    // The unit answers again: a value changed meanwhile follows the record that comes.
+    // The unit answers again: its record is read, and values changed meanwhile reach it.
     commit(bench.w<st_spinbox>("spinBoxLeq_2"), 9);
     unit.dropReplies(CmdGetParameters, false);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7param::leqTime(unit.params().data(), 1) == 9; }, 1200));
     bench.drain();
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 20);
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 2)), 5);
     QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 20);
     QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_2")->value(), 9);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_3")->value(), 5);
 }
 
 void tst_WindowWriteBack::lostInformationRecordIsAskedAgain()
@@ -532,7 +612,7 @@ void tst_WindowWriteBack::lostInformationRecordIsAskedAgain()
     QCOMPARE(countOf(unit, CmdGetInformation), 1);
 
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetInformation) == 2; },
-                              cApplication::ReplyTimeoutTicks + 300));
+                              AskAgainTicks + 300));
     bench.drain();
     QCOMPARE(log.count(retry), 1);
     const uint8_t* info = MainWindowProbe::infoWork(*bench.window);
@@ -549,7 +629,7 @@ void tst_WindowWriteBack::lostInformationRecordIsAskedAgain()
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetInforMation), 1);
     QVERIFY(unit.info() == expected);
-    bench.tick(cApplication::ReplyTimeoutTicks);
+    bench.tick(AskAgainTicks);
     QCOMPARE(log.count(retry), 1);
 }
 

@@ -1,6 +1,7 @@
 // The wheel over a form that scrolls in a window smaller than it: a notch over a control the user
 // has not clicked or tabbed into scrolls the form and changes no setting; a control that has the
-// focus still steps, and what it shows reaches the unit once the focus leaves it.
+// focus still steps, and what it shows reaches the unit once the focus leaves it. Where the form
+// fits, every control the wheel turns takes the focus, sliders as well, and commits the same way.
 
 #include "screens/formpages.h"
 #include "support/windowbench.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -51,6 +53,33 @@ QVariant shown(QWidget* w)
     if (auto* combo = qobject_cast<QComboBox*>(w))
         return combo->currentIndex();
     return qobject_cast<QSlider*>(w)->value();
+}
+
+QVariant partnerShows(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text().toInt();
+    return shown(w);
+}
+
+// The unit's value behind a control, as the control shows it.
+QVariant held(const sim::AppUnit& unit, const QString& control)
+{
+    const uint8_t* p = unit.params().data();
+    if (control == "spinBoxGrYe_2" || control == "horizontalSliderGrYe_2")
+        return int(K7param::greenYellow(p, 1));
+    if (control == "comboFilter_2")
+        return int(K7param::weighting(p, 1));
+    if (control == "horizontalSliderLeq_1")
+        return int(K7param::leqTime(p, 0));
+    if (control == "horizontalSliderDisplayIllumination")
+        return int(K7param::illumination(p));
+    if (control == "horizontalSliderSanctionTime")
+        return int(K7param::breakerTime(p) >> 4);
+    if (control == "EqSlider_5")
+        return int(K7param::eqBand(p, 4)) - int(K7param::EqBandZero);
+    qFatal("no field known for %s", qPrintable(control));
+    return {};
 }
 
 // What the unit holds for the control, or for the date picker the last day it was asked for.
@@ -183,27 +212,64 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
 void tst_FormWheel::wheelStepsControlsWhereTheFormFits_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<bool>("takesFocus");
-    QTest::newRow("spin box") << "spinBoxGrYe_2" << int(K7param::greenYellowOffset(1)) << true;
-    QTest::newRow("drop-down list") << "comboFilter_2" << int(K7param::weightingOffset(1)) << true;
-    QTest::newRow("threshold slider") << "horizontalSliderYeRd_3" << -1 << false;
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("partner"); // the spin box or label that follows the control
+    QTest::addColumn<QString>("clickOn"); // where the user clicks next
+    QTest::addColumn<bool>("closes");     // or closes the window instead
+
+    const struct {
+        const char* name;
+        const char* control;
+        const char* page;
+        const char* partner;
+        const char* clickOn;
+    } controls[] = {
+        {"spin box", "spinBoxGrYe_2", "displays", "", "spinBoxYeRd_2"},
+        {"drop-down list", "comboFilter_2", "displays", "", "spinBoxYeRd_2"},
+        {"threshold slider", "horizontalSliderGrYe_2", "displays", "spinBoxGrYe_2", "spinBoxYeRd_2"},
+        {"Leq slider", "horizontalSliderLeq_1", "displays", "spinBoxLeq_1", "spinBoxYeRd_2"},
+        {"illumination slider", "horizontalSliderDisplayIllumination", "displays", "spinBoxDisplayIllumination",
+         "spinBoxYeRd_2"},
+        {"circuit-breaker time slider", "horizontalSliderSanctionTime", "circuitbreaker", "spinBoxSanctionTime",
+         "spinBoxSanctionDelay"},
+        {"equaliser slider", "EqSlider_5", "calibration", "labelEqValue_5", "lineEditService"},
+    };
+    for (const auto& c : controls) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, then a click elsewhere").arg(c.name)))
+            << c.control << c.page << c.partner << c.clickOn << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, then the window closes").arg(c.name)))
+            << c.control << c.page << c.partner << c.clickOn << true;
+    }
 }
 
-// On a screen that holds the whole form nothing scrolls, and the wheel does what it always did:
-// a spin box or list takes the focus and steps, a slider steps.
+// A maximised window on a 1920x1080 screen holds the whole form, so nothing scrolls and the wheel
+// reaches every control under the pointer: the control takes the focus and steps, and what it
+// shows reaches the unit when the focus leaves it or the window closes, so that the control, its
+// partner and the unit agree.
 void tst_FormWheel::wheelStepsControlsWhereTheFormFits()
 {
     QFETCH(QString, control);
-    QFETCH(int, offset);
-    QFETCH(bool, takesFocus);
+    QFETCH(QString, page);
+    QFETCH(QString, partner);
+    QFETCH(QString, clickOn);
+    QFETCH(bool, closes);
 
     Bench bench;
-    K7param::setWeighting(bench.unit().params().data(), 1, Weighting::C);
+    uint8_t* p = bench.unit().params().data();
+    K7param::setWeighting(p, 1, Weighting::C);
+    K7param::setResponse(p, 0, ResponseMode::LeqSeconds);
+    K7param::setLeqTime(p, 0, 30);
+    K7param::setGreenYellow(p, 1, 80);
+    K7param::setYellowRed(p, 1, 95);
+    K7param::setIllumination(p, 50);
+    K7param::setBreakerTime(p, uint16_t(30 << 4));
+    K7param::setEqBand(p, 4, K7param::EqBandZero);
     bench.connectUnit();
-    const ShownWindow onScreen(bench, {1900, 1250});
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    const ShownWindow onScreen(bench, {1920, 1061});
     QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
-    formpages::show(bench, formpages::named("displays"));
+    formpages::show(bench, formpages::named(qPrintable(page)));
+    bench.w<QWidget>("groupBoxMicEq")->setVisible(page == "calibration"); // as "-cal" shows it
     bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     auto* area = bench.w<QScrollArea>("scrollAreaForm");
@@ -211,16 +277,27 @@ void tst_FormWheel::wheelStepsControlsWhereTheFormFits()
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
 
     auto* w = bench.w<QWidget>(control);
-    const QVariant before = shown(w);
-    wheelOver(w, 1);
+    QVERIFY(w->isEnabled() && w->isVisible());
+    const auto before = bench.unit().params();
+    const QVariant shownBefore = shown(w);
+    wheelOver(w, -1);
+    wheelOver(w, -1);
     const QVariant stepped = shown(w);
-    QVERIFY(stepped != before);
-    QCOMPARE(w->hasFocus(), takesFocus);
-    if (offset < 0)
-        return;
-    bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
-    bench.writeBackPeriod();
-    QCOMPARE(stored(bench, Byte, offset), stepped);
+    QVERIFY(stepped != shownBefore);
+    if (!partner.isEmpty())
+        QCOMPARE(partnerShows(bench.w<QWidget>(partner)), stepped);
+
+    if (closes) {
+        QVERIFY(bench.window->close());
+    } else {
+        QTest::mouseClick(bench.w<QWidget>(clickOn), Qt::LeftButton);
+        bench.writeBackPeriod();
+    }
+    QVERIFY(bench.unit().params() != before);
+    QCOMPARE(shown(w), stepped);
+    QCOMPARE(held(bench.unit(), control), stepped);
+    if (!partner.isEmpty())
+        QCOMPARE(partnerShows(bench.w<QWidget>(partner)), stepped);
 }
 
 // The history graph keeps the wheel for its zoom while the form scrolls around it.
