@@ -299,12 +299,10 @@ void tst_IntelHex::refusesDamagedRecord_data()
     QTest::newRow("Ctrl-Z behind a data record") << good + Eof + rec(0, 0x40, "01").chopped(1) + "\x1a\n"
                                                  << "IntelHex-> line 4: odd number of hex digits"
                                                  << "damaged record, line 4";
-    const QByteArray wholeThenCtrlZ = rec(0, 0x40, "01").chopped(1) + "\x1a\n";
-    QTest::newRow("Ctrl-Z behind a whole data record") << good + wholeThenCtrlZ + Eof
-                                                       << "IntelHex-> line 3: odd number of hex digits"
-                                                       << "damaged record, line 3";
-    QTest::newRow("Ctrl-Z behind a whole data record after the end record")
-        << good + Eof + wholeThenCtrlZ << "IntelHex-> line 4: odd number of hex digits" << "damaged record, line 4";
+    // As short as the end record, but of another type.
+    QTest::newRow("Ctrl-Z behind an empty data record") << good + rec(0, 0x40, "").chopped(1) + "\x1a\n" + Eof
+                                                        << "IntelHex-> line 3: odd number of hex digits"
+                                                        << "damaged record, line 3";
     QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record" << "no end record";
 
     // A line that is no record must not leave a hole of 0xFF where its bytes belong.

@@ -214,7 +214,13 @@ void tst_WindowWriteBack::editsWhileTheReadBackIsOutAreKept()
         return std::all_of(edits.begin(), edits.end(),
                            [&](const QPair<QString, int>& e) { return held(unit, e.first) == e.second; });
     };
-    QVERIFY(k7test::tickUntil(bench.app(), allHeld, 1500));
+    const auto heldNow = [&] {
+        QStringList values;
+        for (const auto& e : edits)
+            values << QStringLiteral("%1 holds %2").arg(e.first).arg(held(unit, e.first));
+        return values.join(QStringLiteral(", "));
+    };
+    QVERIFY2(k7test::tickUntil(bench.app(), allHeld, 1500), qPrintable(heldNow()));
     bench.tick(300);
     bench.drain();
     for (const auto& e : edits) {
@@ -295,6 +301,7 @@ void tst_WindowWriteBack::unitPluggedInDuringAReadBackKeepsItsRecord()
     bench.writeBackPeriod();
     bench.writeBackPeriod();
 
+    QCOMPARE(int(K7param::leqTime(other.app().params().data(), 1)), 44);
     QCOMPARE(countOf(other.app(), CmdSetParameters), 0);
     QVERIFY(other.app().params() == own);
     QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 5);
