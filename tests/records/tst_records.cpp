@@ -7,9 +7,9 @@
 
 #include <QtTest>
 #include <algorithm>
-#include <iterator>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -462,7 +462,7 @@ void TestRecords::wideFieldsAreKeptWhole()
     for (const Writer& write : writers) {
         uint8_t record[K7paramSize] = {};
         write(record);
-        const auto touched = [&](uint8_t b) { return b != 0; };
+        const auto touched = [](uint8_t b) { return b != 0; };
         const size_t first = size_t(std::find_if(record, record + K7paramSize, touched) - record);
         const size_t last = size_t(std::find_if(std::make_reverse_iterator(record + K7paramSize),
                                                 std::make_reverse_iterator(record), touched).base() - record) - 1;
