@@ -299,6 +299,10 @@ void tst_IntelHex::refusesDamagedRecord_data()
     QTest::newRow("Ctrl-Z behind a data record") << good + Eof + rec(0, 0x40, "01").chopped(1) + "\x1a\n"
                                                  << "IntelHex-> line 4: odd number of hex digits"
                                                  << "damaged record, line 4";
+    // As short as the end record, but of another type.
+    QTest::newRow("Ctrl-Z behind an empty data record") << good + rec(0, 0x40, "").chopped(1) + "\x1a\n" + Eof
+                                                        << "IntelHex-> line 3: odd number of hex digits"
+                                                        << "damaged record, line 3";
     QTest::newRow("empty file") << QByteArray() << "IntelHex-> no end-of-file record" << "no end record";
 
     // A line that is no record must not leave a hole of 0xFF where its bytes belong.
@@ -388,6 +392,9 @@ void tst_IntelHex::acceptedForms_data()
     QTest::newRow("Ctrl-Z after the end record") << join(lines) + "\x1a";
     QTest::newRow("CRLF, then Ctrl-Z") << each([](const QByteArray& l) { return l.chopped(1) + "\r\n"; }) + "\x1a";
     QTest::newRow("Ctrl-Z right behind the end record") << join(lines).chopped(1) + "\x1a";
+    // Some pad the file's last block with them.
+    QTest::newRow("several Ctrl-Z after the end record") << join(lines) + QByteArray(5, '\x1a');
+    QTest::newRow("several Ctrl-Z right behind the end record") << join(lines).chopped(1) + "\x1a\x1a\x1a\r\n";
     // Longer than the reader's buffer: only the white space is dropped.
     QTest::newRow("long white space") << QByteArray(70000, ' ') + "\n" + QByteArray(70000, '\t') + join(lines);
 }

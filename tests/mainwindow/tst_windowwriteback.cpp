@@ -65,6 +65,13 @@ int held(const sim::AppUnit& unit, const QString& control)
     }
     if (control == "comboBoxTheaterMode")
         return K7param::theaterMode(p);
+    // In seconds and whole decibels, as the boxes show them.
+    if (control == "spinBoxSanctionDelay")
+        return K7param::breakerDelay(p) / K7param::BreakerTicksPerSecond;
+    if (control == "spinBoxSanctionTime")
+        return K7param::breakerTime(p) / K7param::BreakerTicksPerSecond;
+    if (control == "spinBoxMicrophoneCorrection")
+        return int(K7param::micCorrection(p));
     qFatal("no field known for %s", qPrintable(control));
     return -1;
 }
@@ -86,6 +93,7 @@ private slots:
     void editsWhileTheReadBackIsOutAreKept();
     void readBackShowsTheUnitWhereNothingChanged();
     void readBackNeverAnsweredStopsFurtherWrites();
+    void unitPluggedInDuringAReadBackKeepsItsRecord();
     void informationRecordIsWrittenWithoutReadBack();
     void informationEditedBeforeItsRecordIsNotWritten();
     void informationWriteWaitsForRoomInTheQueue();
@@ -180,6 +188,13 @@ void tst_WindowWriteBack::editsWhileTheReadBackIsOutAreKept_data()
     QTest::newRow("four lists 150 ms apart")
         << Edits{{"comboFilter_1", 2}, {"comboFilter_2", 1}, {"comboFilter_3", 0}, {"comboBoxTheaterMode", 2}}
         << 15;
+    // Values of several bytes kept whole, and the field right behind one not passed over: the
+    // delay's low byte alone would read 4 s, and the time changes in its low byte only.
+    QTest::newRow("breaker delay, then breaker time")
+        << Edits{{"spinBoxLeq_1", 20}, {"spinBoxSanctionDelay", 100}, {"spinBoxSanctionTime", 20}} << 20;
+    // 0 dB to 3 dB changes the float's last byte only.
+    QTest::newRow("microphone correction, then the list behind it")
+        << Edits{{"spinBoxLeq_2", 33}, {"spinBoxMicrophoneCorrection", 3}, {"comboFilter_1", 2}} << 15;
 }
 
 // The unit answers every read-back a second late; edits made meanwhile are written by the next
@@ -205,7 +220,13 @@ void tst_WindowWriteBack::editsWhileTheReadBackIsOutAreKept()
         return std::all_of(edits.begin(), edits.end(),
                            [&](const QPair<QString, int>& e) { return held(unit, e.first) == e.second; });
     };
-    QVERIFY(k7test::tickUntil(bench.app(), allHeld, 1500));
+    const auto heldNow = [&] {
+        QStringList values;
+        for (const auto& e : edits)
+            values << QStringLiteral("%1 holds %2").arg(e.first).arg(held(unit, e.first));
+        return values.join(QStringLiteral(", "));
+    };
+    QVERIFY2(k7test::tickUntil(bench.app(), allHeld, 1500), qPrintable(heldNow()));
     bench.tick(300);
     bench.drain();
     for (const auto& e : edits) {
@@ -260,6 +281,37 @@ void tst_WindowWriteBack::readBackNeverAnsweredStopsFurtherWrites()
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetParameters), 1);
     QVERIFY(bench.w<QLCDNumber>("lcdNumberTopDisplay")->intValue() != 99);
+}
+
+// The unit is pulled out while a read-back is on its way and another one is plugged in: an edit
+// made meanwhile was meant for the first unit and must not overwrite the second one's record.
+void tst_WindowWriteBack::unitPluggedInDuringAReadBackKeepsItsRecord()
+{
+    Bench bench;
+    bench.connectUnit();
+    auto& first = bench.unit();
+    first.delayReplies(CmdGetParameters, 100);
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(first, CmdSetParameters) == 1; }, 100));
+    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 33);
+    bench.device.unplug();
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
+
+    sim::Unit other(L"K7SIM0002");
+    K7param::setLeqTime(other.app().params().data(), 0, 5);
+    K7param::setLeqTime(other.app().params().data(), 1, 44);
+    const auto own = other.app().params();
+    other.plugApplication();
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 500));
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+
+    QCOMPARE(int(K7param::leqTime(other.app().params().data(), 1)), 44);
+    QCOMPARE(countOf(other.app(), CmdSetParameters), 0);
+    QVERIFY(other.app().params() == own);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_1")->value(), 5);
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_2")->value(), 44);
 }
 
 void tst_WindowWriteBack::informationRecordIsWrittenWithoutReadBack()

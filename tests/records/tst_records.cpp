@@ -6,8 +6,10 @@
 #include "protocol/records.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -106,6 +108,8 @@ private slots:
     void fieldRoundTrip();
     void layout_data();
     void layout();
+    void wideFieldsAreKeptWhole_data();
+    void wideFieldsAreKeptWhole();
     void bcdTimeFields_data();
     void bcdTimeFields();
     void bcdTimeRewriteKeepsUnitBits_data();
@@ -430,6 +434,49 @@ void TestRecords::layout()
         if (owner[size_t(i)] < 0)
             untouched.insert(i);
     QCOMPARE(text(untouched), text(reserved));
+}
+
+// A value of several bytes is one field to the read-back: every byte of it names all its bytes,
+// and none of its neighbours' bytes.
+void TestRecords::wideFieldsAreKeptWhole_data()
+{
+    QTest::addColumn<Writers>("writers");
+
+    using namespace K7param;
+    QTest::newRow("illumination") << Writers{[](uint8_t* r) { setIllumination(r, 0xA1B2); }};
+    QTest::newRow("pre-amp gain") << Writers{[](uint8_t* r) { setPreAmpGain(r, 1234.5678f); }};
+    QTest::newRow("microphone sensitivity") << Writers{[](uint8_t* r) { setMicSensitivity(r, 1234.5678f); }};
+    QTest::newRow("microphone correction") << Writers{[](uint8_t* r) { setMicCorrection(r, 1234.5678f); }};
+    QTest::newRow("breaker delay") << Writers{[](uint8_t* r) { setBreakerDelay(r, 0xA1B2); }};
+    QTest::newRow("breaker time") << Writers{[](uint8_t* r) { setBreakerTime(r, 0xA1B2); }};
+    Writers starts;
+    for (int row = 0; row < TimeSlotRows; ++row)
+        for (int slot = 0; slot < TimeSlotsPerRow; ++slot)
+            starts.push_back([=](uint8_t* r) { setTimeSlotStart(r, row, slot, 0x12345678); });
+    QTest::newRow("time-slot starts, the reserved one too") << starts;
+}
+
+void TestRecords::wideFieldsAreKeptWhole()
+{
+    QFETCH(Writers, writers);
+    for (const Writer& write : writers) {
+        uint8_t record[K7paramSize] = {};
+        write(record);
+        const auto touched = [](uint8_t b) { return b != 0; };
+        const size_t first = size_t(std::find_if(record, record + K7paramSize, touched) - record);
+        const size_t last = size_t(std::find_if(std::make_reverse_iterator(record + K7paramSize),
+                                                std::make_reverse_iterator(record), touched).base() - record) - 1;
+        QVERIFY(first < last);
+        const QString field = QStringLiteral("field %1..%2").arg(first).arg(last);
+        for (size_t i = first; i <= last; ++i) {
+            const K7param::FieldSpan span = K7param::fieldAt(i);
+            QVERIFY2(span.begin == first && span.size == last - first + 1,
+                     qPrintable(field + QStringLiteral(": byte %1 gives %2 + %3").arg(i).arg(span.begin).arg(span.size)));
+        }
+        const K7param::FieldSpan before = K7param::fieldAt(first - 1);
+        QVERIFY2(before.begin + before.size == first, qPrintable(field));
+        QCOMPARE(K7param::fieldAt(last + 1).begin, last + 1);
+    }
 }
 
 void TestRecords::bcdTimeFields_data()

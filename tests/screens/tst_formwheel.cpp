@@ -132,18 +132,22 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("step"); // notches that change the focused control
+    QTest::addColumn<bool>("sideways"); // the form scrolls sideways as well, in a narrower window
 
     QTest::newRow("spin box") << "spinBoxGrYe_2" << "displays" << int(Byte) << int(K7param::greenYellowOffset(1))
-                              << -1;
+                              << -1 << true;
     QTest::newRow("time-slot editor") << "timeEditor_5" << "timeslots" << int(StartTime)
-                                      << int(K7param::timeSlotStartOffset(4, 0)) << 1;
+                                      << int(K7param::timeSlotStartOffset(4, 0)) << 1 << true;
     QTest::newRow("drop-down list") << "comboFilter_2" << "displays" << int(Byte) << int(K7param::weightingOffset(1))
-                                    << -1;
+                                    << -1 << true;
     QTest::newRow("threshold slider") << "horizontalSliderYeRd_3" << "displays" << int(Byte)
-                                      << int(K7param::yellowRedOffset(2)) << 1;
+                                      << int(K7param::yellowRedOffset(2)) << 1 << true;
     QTest::newRow("illumination slider") << "horizontalSliderDisplayIllumination" << "displays" << int(Byte)
-                                         << int(K7param::IlluminationOffset) << -1;
-    QTest::newRow("date picker") << "dateEditSampleDate" << "history" << int(DayAsked) << 0 << -1;
+                                         << int(K7param::IlluminationOffset) << -1 << true;
+    // Wide enough for the form, too short for it: the form scrolls up and down only.
+    QTest::newRow("spin box, scrolling one way") << "spinBoxGrYe_2" << "displays" << int(Byte)
+                                                 << int(K7param::greenYellowOffset(1)) << -1 << false;
+    QTest::newRow("date picker") << "dateEditSampleDate" << "history" << int(DayAsked) << 0 << -1 << true;
 }
 
 void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
@@ -153,12 +157,13 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
     QFETCH(int, kind);
     QFETCH(int, offset);
     QFETCH(int, step);
+    QFETCH(bool, sideways);
 
     Bench bench;
     K7param::setWeighting(bench.unit().params().data(), 1, Weighting::C);
     bench.unit().addPlausibleHistory();
     bench.connectUnit();
-    const ShownWindow onScreen(bench, {1100, 700});
+    const ShownWindow onScreen(bench, {sideways ? 1100 : 1900, 700});
     QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
     formpages::show(bench, formpages::named(qPrintable(page)));
 
@@ -170,6 +175,7 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
     bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     QVERIFY(bar->maximum() > 0);
+    QCOMPARE(area->horizontalScrollBar()->maximum() > 0, sideways);
     QVERIFY(!w->hasFocus());
     const QVariant before = shown(w);
     const QVariant unitBefore = stored(bench, kind, offset);
