@@ -379,11 +379,13 @@ void tst_BackupWindow::backupOfAnyRecordRestores()
 void tst_BackupWindow::restoreBeforeTheUnitsRecord_data()
 {
     QTest::addColumn<int>("unitVersion");
+    QTest::addColumn<bool>("replaced"); // the unit is unplugged before its record comes, another one plugged in
     QTest::addColumn<QStringList>("boxes");
     const QString restored = box(QMessageBox::Information, "Restored settings", "Settings succesfull restored from file: \n\n%1\n\nStructure version: 7");
-    QTest::newRow("unit of this layout") << 7 << QStringList(restored);
+    QTest::newRow("unit of this layout") << 7 << false << QStringList(restored);
     QTest::newRow("unit of another layout")
-        << 9 << QStringList({restored, box(QMessageBox::Critical, "Restore error", "Settings not restored due to invalid structure version.")});
+        << 9 << false << QStringList({restored, box(QMessageBox::Critical, "Restore error", "Settings not restored due to invalid structure version.")});
+    QTest::newRow("another unit plugged in") << 7 << true << QStringList(restored);
 }
 
 // Just after connecting, the unit's record not yet in: a file of this program's layout is taken,
@@ -391,6 +393,7 @@ void tst_BackupWindow::restoreBeforeTheUnitsRecord_data()
 void tst_BackupWindow::restoreBeforeTheUnitsRecord()
 {
     QFETCH(int, unitVersion);
+    QFETCH(bool, replaced);
     QFETCH(QStringList, boxes);
     BackupBench bench{[=](uint8_t* r) { K7param::setStructureVersion(r, uint8_t(unitVersion)); }, true};
     auto& unit = bench.unit();
@@ -400,12 +403,19 @@ void tst_BackupWindow::restoreBeforeTheUnitsRecord()
 
     const QString name = bench.restoreFrom(file);
     unit.dropReplies(CmdGetParameters, false);
+    if (replaced) {
+        // The restore was meant for the unit that went; the next one keeps its own settings.
+        bench.device.unplug();
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
+        bench.connectUnit();
+    }
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 20000));
     bench.writeBackPeriod();
 
     QCOMPARE(shownBoxes(bench.boxes), boxes.replaceInStrings("%1", name));
-    QCOMPARE(bytesOf(unit.params()), unitVersion == 7 ? file.mid(3, 360) : unitRecord);
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), unitVersion == 7 ? 42 : K7param::leqTime(unit.params().data(), 0));
+    const bool taken = unitVersion == 7 && !replaced;
+    QCOMPARE(bytesOf(unit.params()), taken ? file.mid(3, 360) : unitRecord);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), taken ? 42 : K7param::leqTime(unit.params().data(), 0));
 }
 
 // Just after connecting, the unit's record not yet in: nothing of this unit's could be saved.
