@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <sys/fsuid.h>
-#include <unistd.h>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace windowbench;
 using namespace languagebench;
@@ -166,51 +166,42 @@ void tst_LanguageSwitch::iniThatIsNoSettingsFileGivesEnglish()
     QVERIFY(k7test::removeSpecialFile(iniPath()));
 }
 
-// Beside an installed program the INI file is not the user's: the language cannot be stored, and
-// the log says so.
+// Beside an installed program the INI file is not the user's, or the disk is full: the language
+// cannot be stored, and the log says so.
 void tst_LanguageSwitch::iniThatCannotBeWrittenIsTold()
 {
     Bench bench;
     bench.window.reset();
-    const QString dir = QFileInfo(iniPath()).absolutePath();
     {
         QSettings ini(iniPath(), QSettings::IniFormat);
         ini.setValue("language", 0);
     }
-    const QByteArray before = [] {
+    const auto content = [] {
         QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    const QByteArray before = content();
     bench.window = std::make_unique<MainWindow>();
     bench.app()->setPollUsbEnabled(false);
     bench.boot()->setPollUsbEnabled(false);
     bench.w<QComboBox>("comboBoxLanguage")->setCurrentIndex(1);
 
     k7test::LogCapture log;
-    // Root writes anywhere: its file-system checks are an ordinary user's meanwhile, who owns
-    // neither the file nor the folder.
-    const bool root = geteuid() == 0;
-    const QFile::Permissions dirPermissions = QFile::permissions(dir);
-    if (root) {
-        setfsuid(65534);
-    } else {
-        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner));
-        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
-    }
+    // No file may grow meanwhile, whoever runs the test: root writes past any permission.
+    rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
     bench.window.reset();
-    if (root) {
-        setfsuid(0);
-    } else {
-        QFile::setPermissions(dir, dirPermissions);
-        QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
 
     QVERIFY2(log.contains("Warning: WriteIniSettings-> " + QFileInfo(iniPath()).absoluteFilePath()
                           + " cannot be written, language not stored"),
              qPrintable(log.lines().join('\n')));
-    QFile f(iniPath());
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), before);
+    QCOMPARE(content(), before);
 }
 
 void tst_LanguageSwitch::iniAtTheSizeBound_data()
