@@ -67,17 +67,17 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
             std::memcpy(taken + f.begin, K7paramWork + f.begin, f.size);
             i = f.begin + f.size - 1;
         }
-    } else if (RestoredBeforeRecord) {
-        // A restore made before the unit's first record was checked against this program's
-        // layout; it stands only if the unit speaks the same one.
+    }
+    // A restore made before the unit's first record was checked against this program's layout;
+    // it stands only if the unit speaks the same one.
+    bool restoreRefused = false;
+    if (!ReadBackPending && RestoredBeforeRecord) {
         if (K7param::structureVersion(record) == K7param::structureVersion(K7paramWork)) {
             std::memcpy(taken, K7paramWork, K7paramSize);
         } else {
             qWarning("TakeParameterRecord-> Parameter structure version %u restored, the unit's is %u; not restored",
                      unsigned(K7param::structureVersion(K7paramWork)), unsigned(K7param::structureVersion(record)));
-            if (!ClosingWriteBack)
-                QMessageBox::critical(this, tr("Restore error"),
-                                      tr("Settings not restored due to invalid structure version") + ".");
+            restoreRefused = true;
         }
     }
     RestoredBeforeRecord = false;
@@ -85,6 +85,8 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
     std::memcpy(K7paramShadow, record, K7paramSize);
     std::memcpy(K7paramWork, taken, K7paramSize);
     RefreshControls();
+    if (restoreRefused && !ClosingWriteBack)
+        QMessageBox::critical(this, tr("Restore error"), tr("Settings not restored due to invalid structure version") + ".");
 }
 
 // The working copy holds a change the unit has not been sent.
