@@ -16,10 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace windowbench;
@@ -241,15 +239,7 @@ void tst_BackupWindow::failedSave()
     if (diskFull) {
         bench.boxes.answerNextWith(QMessageBox::Yes); // replace the old file
         // The file system takes the first 256 bytes and refuses the rest, as a full disk does.
-        rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 256;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        bench.save(name);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(k7test::withFileSizeLimit(256, [&] { bench.save(name); }));
     } else {
         bench.save(name);
     }

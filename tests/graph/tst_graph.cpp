@@ -12,9 +12,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
-#include <csignal>
 #include <numeric>
-#include <sys/resource.h>
 
 using namespace graphtest;
 
@@ -941,15 +939,7 @@ void TestGraph::exportFailure()
     bool written = true;
     if (diskFull) {
         // The file system takes the first 4 KiB and refuses the rest, as a full disk does.
-        rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        written = plot.ExportGraphDataToCSV(name);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(k7test::withFileSizeLimit(4096, [&] { written = plot.ExportGraphDataToCSV(name); }));
     } else {
         written = plot.ExportGraphDataToCSV(name);
     }

@@ -19,8 +19,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace windowbench;
 using namespace languagebench;
@@ -188,15 +186,7 @@ void tst_LanguageSwitch::iniThatCannotBeWrittenIsTold()
 
     k7test::LogCapture log;
     // No file may grow meanwhile, whoever runs the test: root writes past any permission.
-    rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
-    bench.window.reset();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(k7test::withFileSizeLimit(0, [&] { bench.window.reset(); }));
 
     QVERIFY2(log.contains("Warning: WriteIniSettings-> " + QFileInfo(iniPath()).absoluteFilePath()
                           + " cannot be written, language not stored"),

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 #include <QtGlobal>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace k7test {
 
@@ -20,6 +22,25 @@ void tick(QObject* link, int n)
 {
     for (int i = 0; i < n; ++i)
         QMetaObject::invokeMethod(link, "TimeOut", Qt::DirectConnection);
+}
+
+bool withFileSizeLimit(long maxBytes, const std::function<void()>& run)
+{
+    rlimit saved;
+    if (getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return false;
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(maxBytes);
+    // A write past the limit then fails with EFBIG instead of ending the process.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &limited) != 0) {
+        std::signal(SIGXFSZ, previousHandler);
+        return false;
+    }
+    run();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    return true;
 }
 
 bool tickUntil(QObject* link, const std::function<bool()>& cond, int maxTicks)
