@@ -242,7 +242,7 @@ int cApplication::UsbRead()
 
 int cApplication::UsbWrite()
 {
-    if (m_waiting && ++m_waitTicks >= m_waitLimitTicks) {
+    if (m_waiting && ++m_waitTicks >= ReplyTimeoutTicksFor(m_inFlightCmd)) {
         qDebug("UsbWrite-> no answer to command %u, packet given up!", unsigned(m_inFlightCmd));
         m_waiting = false;
     }
@@ -253,7 +253,6 @@ int cApplication::UsbWrite()
     m_waiting = true;
     m_waitTicks = 0;
     m_inFlightCmd = slot[1 + CommandOffset];
-    m_waitLimitTicks = ReplyTimeoutTicksFor(m_inFlightCmd);
     m_inFlightReplyExpected = m_ringReplyExpected[m_readIndex];
     m_readIndex = (m_readIndex + 1) % RingSlots;
 

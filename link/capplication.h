@@ -92,7 +92,6 @@ private:
     bool m_inFlightReplyExpected = false;
     uint8_t m_inFlightCmd = 0;
     int m_waitTicks = 0;
-    int m_waitLimitTicks = ReplyTimeoutTicks; // of the packet in flight
 
     uint8_t m_rxBuffer[UsbPacket::MaxMessage] = {};
     int m_rxLength = 0;

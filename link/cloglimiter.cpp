@@ -48,14 +48,18 @@ bool cLogLimiter::Admit(const char* leftOutFormat)
         return true;
     }
     ++m_leftOut;
-    Tick();
+    if (now - m_lineAt >= IntervalMs)
+        WriteCount(now);
     return false;
 }
 
 void cLogLimiter::Tick()
 {
+    // Every poll tick comes here: the clock is read only while a count waits.
+    if (m_leftOut == 0)
+        return;
     const qint64 now = Now();
-    if (m_leftOut > 0 && now - m_lineAt >= IntervalMs)
+    if (now - m_lineAt >= IntervalMs)
         WriteCount(now);
 }
 

@@ -11,6 +11,7 @@
 
 namespace {
 
+// The time before a lost record is asked again, in periodic calls.
 constexpr int WaitLimitCalls = MainWindow::AskAgainMs / (cApplication::PeriodicTicks * cApplication::PollIntervalMs);
 
 } // namespace
@@ -59,6 +60,7 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
     // two records.
     uint8_t taken[K7paramSize];
     std::memcpy(taken, record, K7paramSize);
+    bool restoreRefused = false;
     if (ReadBackPending) {
         for (size_t i = 0; i < K7paramSize; ++i) {
             if (K7paramWork[i] == K7paramShadow[i])
@@ -67,11 +69,9 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
             std::memcpy(taken + f.begin, K7paramWork + f.begin, f.size);
             i = f.begin + f.size - 1;
         }
-    }
-    // A restore made before the unit's first record was checked against this program's layout;
-    // it stands only if the unit speaks the same one.
-    bool restoreRefused = false;
-    if (!ReadBackPending && RestoredBeforeRecord) {
+    } else if (RestoredBeforeRecord) {
+        // A restore made before the unit's first record was checked against this program's
+        // layout; it stands only if the unit speaks the same one.
         if (K7param::structureVersion(record) == K7param::structureVersion(K7paramWork)) {
             std::memcpy(taken, K7paramWork, K7paramSize);
         } else {

@@ -170,9 +170,9 @@ private slots:
     void buttonRequests();
     void websiteButton_data();
     void websiteButton();
-    void buttonThatCannotActSaysSo_data();
-    void buttonThatCannotActSaysSo();
-    void manualOpensThroughTheDesktop();
+    void manualButton_data();
+    void manualButton();
+    void manualIsTheReadmesPartForUsers();
 };
 
 void tst_Device::init()
@@ -645,21 +645,30 @@ public slots:
 void tst_Device::websiteButton_data()
 {
     QTest::addColumn<QString>("stored");   // null: no settings file
+    QTest::addColumn<bool>("browser");     // false: the desktop opens nothing, as offscreen
     QTest::addColumn<QString>("opened");
-    QTest::newRow("default") << QString() << "https://www.zarvo.nl";
-    QTest::newRow("set up") << "www.example.org/k7" << "http://www.example.org/k7";
-    QTest::newRow("a file") << "file:///etc/passwd" << "";
-    QTest::newRow("a program") << "/usr/bin/xterm" << "";
+    QTest::addColumn<QString>("told");     // the warning box's text, %1 the settings file; empty: none
+    const QString noWebAddress = "The web site address set up on this computer is no http or https address:\n\n%1";
+    QTest::newRow("default") << QString() << true << "https://www.zarvo.nl" << "";
+    QTest::newRow("set up") << "www.example.org/k7" << true << "http://www.example.org/k7" << "";
+    QTest::newRow("a file") << "file:///etc/passwd" << true << "" << noWebAddress;
+    QTest::newRow("a program") << "/usr/bin/xterm" << true << "" << noWebAddress;
+    QTest::newRow("no browser") << QString() << false << ""
+                                << "The web site could not be opened:\n\nhttps://www.zarvo.nl";
 }
 
 void tst_Device::websiteButton()
 {
     QFETCH(QString, stored);
+    QFETCH(bool, browser);
     QFETCH(QString, opened);
+    QFETCH(QString, told);
 
+    const char* const schemes[] = {"http", "https", "file", "ftp"};
     UrlCatcher catcher;
-    for (const char* scheme : {"http", "https", "file", "ftp"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+    if (browser)
+        for (const char* scheme : schemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
     Bench bench;
     if (!stored.isNull()) {
         QSettings settings(servicePath(bench), QSettings::IniFormat);
@@ -668,20 +677,19 @@ void tst_Device::websiteButton()
     k7test::LogCapture log;
     k7test::BoxAnswerer boxes;
     bench.w<QPushButton>("pushButtonZarvoWebsite")->click();
-    for (const char* scheme : {"http", "https", "file", "ftp"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    if (browser)
+        for (const char* scheme : schemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 
-    if (opened.isEmpty()) {
-        QVERIFY(catcher.opened.isEmpty());
+    QCOMPARE(catcher.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+    if (browser && opened.isEmpty())
         QVERIFY(log.contains("Warning: The maker's web site address in " + servicePath(bench)
                              + " is no http or https address; nothing opened"));
-        QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.count(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        QCOMPARE(boxes.boxes().at(0).icon, QMessageBox::Warning);
         QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("Zarvo Website"));
-        QCOMPARE(boxes.boxes().at(0).text,
-                 "The web site address set up on this computer is no http or https address:\n\n" + servicePath(bench));
-    } else {
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(opened)});
-        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(boxes.boxes().at(0).text, told.arg(servicePath(bench)));
     }
 }
 
@@ -700,65 +708,56 @@ QString installedManual()
 
 } // namespace
 
-void tst_Device::buttonThatCannotActSaysSo_data()
+void tst_Device::manualButton_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("manualThere");
+    QTest::addColumn<bool>("installed"); // the manual lies beside the program
+    QTest::addColumn<bool>("viewer");    // false: the desktop opens nothing, as offscreen
     QTest::addColumn<int>("icon");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text");
-    // Offscreen, the desktop opens nothing: as on a computer with no browser set up.
-    QTest::newRow("web site, no browser") << "pushButtonZarvoWebsite" << false << int(QMessageBox::Warning) << "Zarvo Website"
-                                          << "The web site could not be opened:\n\nhttps://www.zarvo.nl";
-    QTest::newRow("manual, no viewer") << "pushButtonManual" << true << int(QMessageBox::Information) << "User manual"
-                                       << "The user manual could not be opened here. Open it in a web browser:\n\n"
-                                              + manualBesideTheProgram();
-    QTest::newRow("manual not installed") << "pushButtonManual" << false << int(QMessageBox::Warning) << "User manual"
-                                          << "The user manual is not installed with this program. It belongs here:\n\n"
-                                                 + installedManual();
+    QTest::addColumn<QString>("told");   // the box's text; empty: none
+    QTest::newRow("opened") << true << true << 0 << "";
+    QTest::newRow("no viewer") << true << false << int(QMessageBox::Information)
+                               << "The user manual could not be opened here. Open it in a web browser:\n\n"
+                                      + manualBesideTheProgram();
+    QTest::newRow("not installed") << false << false << int(QMessageBox::Warning)
+                                   << "The user manual is not installed with this program. It belongs here:\n\n"
+                                          + installedManual();
 }
 
-void tst_Device::buttonThatCannotActSaysSo()
+void tst_Device::manualButton()
 {
-    QFETCH(QString, button);
-    QFETCH(bool, manualThere);
+    QFETCH(bool, installed);
+    QFETCH(bool, viewer);
     QFETCH(int, icon);
-    QFETCH(QString, title);
-    QFETCH(QString, text);
+    QFETCH(QString, told);
 
     QFile::remove(manualBesideTheProgram());
-    if (manualThere)
+    if (installed)
         QVERIFY(QFile::copy(QStringLiteral(BUILT_MANUAL), manualBesideTheProgram()));
-    Bench bench;
-    k7test::BoxAnswerer boxes;
-    bench.w<QPushButton>(button)->click();
-    QFile::remove(manualBesideTheProgram());
-
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(int(boxes.boxes().at(0).icon), icon);
-    QCOMPARE(boxes.boxes().at(0).title, title);
-    QCOMPARE(boxes.boxes().at(0).text, text);
-}
-
-// The manual is the README's part for users, as a page the desktop opens.
-void tst_Device::manualOpensThroughTheDesktop()
-{
-    QFile::remove(manualBesideTheProgram());
-    QVERIFY(QFile::copy(QStringLiteral(BUILT_MANUAL), manualBesideTheProgram()));
     UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    if (viewer)
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     Bench bench;
     k7test::BoxAnswerer boxes;
     bench.w<QPushButton>("pushButtonManual")->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    if (viewer)
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QFile::remove(manualBesideTheProgram());
 
-    QCOMPARE(boxes.count(), 0);
-    QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(manualBesideTheProgram())});
-    QFile page(manualBesideTheProgram());
+    QCOMPARE(catcher.opened, viewer ? QList<QUrl>{QUrl::fromLocalFile(manualBesideTheProgram())} : QList<QUrl>());
+    QCOMPARE(boxes.count(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty()) {
+        QCOMPARE(int(boxes.boxes().at(0).icon), icon);
+        QCOMPARE(boxes.boxes().at(0).title, QStringLiteral("User manual"));
+        QCOMPARE(boxes.boxes().at(0).text, told);
+    }
+}
+
+// The manual the build makes is the README's part for users, as a web page.
+void tst_Device::manualIsTheReadmesPartForUsers()
+{
+    QFile page(QStringLiteral(BUILT_MANUAL));
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
-    page.close();
-    QFile::remove(manualBesideTheProgram());
     QVERIFY(html.startsWith("<!DOCTYPE html>"));
     for (const char* part : {"<h1>NLM-K7 configurator</h1>", "<h2>Using it</h2>", "<h2>Service mode</h2>",
                              "<li><strong>Backup and Restore</strong> (system page",
