@@ -2,7 +2,8 @@
 // in Dutch, with and without the groups that "-debug", "-cal" and the service mode add: every
 // visible control can be reached (on the screen, or in an area that scrolls to it) and no
 // button or field is lower than its text needs. Each page is drawn to
-// screen-<size>-<language>-<groups>-<page>.png beside the test program.
+// screen-<size>-<language>-<groups>-<page>.png beside the test program. The history date's
+// calendar shows its six weeks whole, also at twice the scale.
 
 #include "language/languagebench.h"
 #include "screens/formpages.h"
@@ -10,14 +11,18 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLayoutItem>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QPainter>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QStyleOptionSpinBox>
+#include <QTableView>
 #include <algorithm>
 #include <qcustomplot.h>
 
@@ -82,6 +87,8 @@ private slots:
     void dropDownListAtTheCombo_data();
     void dropDownListAtTheCombo();
     void spinBoxArrows();
+    void calendarShowsSixWeeks_data();
+    void calendarShowsSixWeeks();
 };
 
 void tst_Screens::everyControlReachable_data()
@@ -301,6 +308,93 @@ void tst_Screens::spinBoxArrows()
     // The time-slot page around them, as on a full HD screen.
     QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() + "/spinbox-arrows-timeslots.png"));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+}
+
+void tst_Screens::calendarShowsSixWeeks_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("scale");
+    for (int scale : {1, 2})
+        for (const QSize& size : {QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)})
+            for (int language : {0, 1})
+                QTest::addRow("%dx%d %s x%d", size.width(), size.height(), language ? "Dutch" : "English", scale)
+                    << size << language << scale;
+}
+
+// The calendar that a click on the history date's arrow opens holds all six weeks of a month,
+// the last one too; drawn to calendar-<size>-<language>-x<scale>.png.
+void tst_Screens::calendarShowsSixWeeks()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, language);
+    QFETCH(int, scale);
+    const QString file = QStringLiteral("%1/calendar-%2x%3-%4-x%5.png").arg(QCoreApplication::applicationDirPath())
+                             .arg(screen.width()).arg(screen.height()).arg(language ? "dutch" : "english").arg(scale);
+    // Qt takes its scale factor once, at start: another scale is a run of this case in a child,
+    // which draws the picture on its way.
+    if (qRound(qApp->devicePixelRatio()) != scale) {
+        QFile::remove(file);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-silent"),
+                     QStringLiteral("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag())});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(QFile::exists(file), output.constData());
+        return;
+    }
+
+    Bench bench;
+    restartWith(bench, QByteArray("[General]\nlanguage=") + QByteArray::number(language) + "\n");
+    deliverLanguageChange();
+    bench.connectUnit();
+    MainWindow* window = bench.window.get();
+    window->resize(screen);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    formpages::show(bench, formpages::named("history"));
+
+    // The arrow is the field's right end.
+    auto* picker = bench.w<QDateEdit>("dateEditSampleDate");
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 8, picker->height() / 2));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QWidget* popup = calendar->window();
+    QVERIFY(popup != window);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    auto* view = calendar->findChild<QTableView*>();
+    QVERIFY(view);
+    QAbstractItemModel* days = view->model();
+    const int lastWeek = days->rowCount() - 1;
+
+    // The latest month in the picker's range whose own days reach the sixth week.
+    for (QDate month = picker->maximumDate(); month >= picker->minimumDate(); month = month.addMonths(-1)) {
+        calendar->setCurrentPage(month.year(), month.month());
+        if (days->index(lastWeek, 0).data().toInt() > 20)
+            break;
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(popup->grab().save(file));
+
+    const QWidget* viewport = view->viewport();
+    const QRect port(viewport->mapTo(popup, QPoint(0, 0)), viewport->size());
+    QVERIFY2(popup->rect().contains(port), qPrintable(QStringLiteral("days at %1,%2 %3x%4 in a calendar of %5x%6")
+                                                          .arg(port.x()).arg(port.y()).arg(port.width())
+                                                          .arg(port.height()).arg(popup->width()).arg(popup->height())));
+    for (int column = 0; column < days->columnCount(); ++column) {
+        const QModelIndex day = days->index(lastWeek, column);
+        const QRect cell = view->visualRect(day);
+        QVERIFY2(viewport->rect().contains(cell),
+                 qPrintable(QStringLiteral("day %1 at %2,%3 %4x%5, the calendar shows %6x%7 of its days")
+                                .arg(day.data().toString()).arg(cell.x()).arg(cell.y()).arg(cell.width())
+                                .arg(cell.height()).arg(viewport->width()).arg(viewport->height())));
+    }
+    popup->hide();
 }
 
 int main(int argc, char** argv)
