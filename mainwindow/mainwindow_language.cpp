@@ -93,11 +93,25 @@ void MainWindow::WriteIniSettings()
         qWarning("WriteIniSettings-> %s %s, language not stored", qPrintable(IniPath), reason);
         return;
     }
-    QSettings settings(IniPath, QSettings::IniFormat);
-    settings.setValue(LanguageKey, ui->comboBoxLanguage->currentIndex());
-    settings.sync();
-    // Beside an installed program the file is not the user's to write.
-    if (settings.status() != QSettings::NoError)
+    const int index = ui->comboBoxLanguage->currentIndex();
+    QSettings::Status status;
+    {
+        QSettings settings(IniPath, QSettings::IniFormat);
+        settings.setValue(LanguageKey, index);
+        settings.sync();
+        status = settings.status();
+    }
+    // Beside an installed program the file is not the user's to write. A line Qt cannot parse
+    // gives FormatError although the file was written, and Qt keeps that first error when the
+    // write fails too, so only a new read tells. That one shares the value Qt could not write
+    // and tries again: a failed write shows in its status.
+    bool stored = status != QSettings::AccessError;
+    if (stored) {
+        QSettings written(IniPath, QSettings::IniFormat);
+        bool ok = false;
+        stored = written.value(LanguageKey).toInt(&ok) == index && ok && written.status() != QSettings::AccessError;
+    }
+    if (!stored)
         qWarning("WriteIniSettings-> %s cannot be written, language not stored", qPrintable(IniPath));
 }
 

@@ -60,6 +60,8 @@ private slots:
     void iniAtTheSizeBound_data();
     void iniAtTheSizeBound();
     void iniThatCannotBeWrittenIsTold();
+    void iniWithALineQtCannotParse_data();
+    void iniWithALineQtCannotParse();
     void germanKeepsEnglishTextsWithGermanNames();
     void englishAfterDutchReturnsToEnglish();
     void rangeLabelsAfterSwitch_data();
@@ -192,6 +194,53 @@ void tst_LanguageSwitch::iniThatCannotBeWrittenIsTold()
                           + " cannot be written, language not stored"),
              qPrintable(log.lines().join('\n')));
     QCOMPARE(content(), before);
+}
+
+void tst_LanguageSwitch::iniWithALineQtCannotParse_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("written") << true;
+    QTest::newRow("cannot be written") << false;
+}
+
+// Qt calls such a file faulty even after it has written it, and keeps saying so when the write
+// fails too: the log tells only of a language that did not reach the file.
+void tst_LanguageSwitch::iniWithALineQtCannotParse()
+{
+    QFETCH(bool, writable);
+    Bench bench;
+    // Changed while the program runs, by hand or by another copy of it, so the exit reads it anew.
+    const QByteArray before("[General\nlanguage=0\n");
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(before), qint64(before.size()));
+    }
+    bench.w<QComboBox>("comboBoxLanguage")->setCurrentIndex(1);
+    const auto content = [] {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+
+    k7test::LogCapture log;
+    if (writable)
+        bench.window.reset();
+    else
+        QVERIFY(k7test::withFileSizeLimit(0, [&] { bench.window.reset(); }));
+
+    const QStringList warnings = log.lines().filter(QStringLiteral("WriteIniSettings->"));
+    if (writable) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        QVERIFY2(content().split('\n').contains("language=1"), content().constData());
+        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("language").toInt(), 1);
+    } else {
+        QCOMPARE(warnings, QStringList{"Warning: WriteIniSettings-> " + QFileInfo(iniPath()).absoluteFilePath()
+                                       + " cannot be written, language not stored"});
+        QCOMPARE(content(), before);
+        // Qt holds on to what it could not write and writes it with the next settings object on
+        // this path: here, not in the next test.
+        QSettings(iniPath(), QSettings::IniFormat).sync();
+    }
 }
 
 void tst_LanguageSwitch::iniAtTheSizeBound_data()
