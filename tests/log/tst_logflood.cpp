@@ -8,6 +8,7 @@
 #include "link/cloglimiter.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace windowbench;
@@ -19,6 +20,8 @@ private slots:
     void unknownMessagesCannotFloodTheLog();
     void burstThenQuietThenOne_data();
     void burstThenQuietThenOne();
+    void linesInOrder_data();
+    void linesInOrder();
 };
 
 void tst_LogFlood::unknownMessagesCannotFloodTheLog()
@@ -143,6 +146,56 @@ void tst_LogFlood::burstThenQuietThenOne()
     cLogLimiter::ResetClock();
     QCOMPARE(log.count(whole), 2);
     QCOMPARE(moreLines(log), 1);
+}
+
+void tst_LogFlood::linesInOrder_data()
+{
+    QTest::addColumn<QList<int>>("sends"); // ms
+    QTest::addColumn<QList<int>>("tickSpans"); // from, to: a poll tick every 10 ms, none between spans
+    QTest::addColumn<QStringList>("lines");
+    const QString whole = "Debug: UsbProcessMsg-> default: command 150, 4 bytes: 01 02 03 04";
+    const auto leftOut = [](int n) {
+        return QStringLiteral("Debug: UsbProcessMsg-> default: %1 more messages of unknown commands left out").arg(n);
+    };
+    QTest::newRow("one a second, each whole")
+        << QList<int>{0, 1000, 2000, 3000, 4000, 5000} << QList<int>{0, 6000}
+        << QStringList{whole, whole, whole, whole, whole, whole};
+    QTest::newRow("the next just within the second, counted")
+        << QList<int>{0, 990} << QList<int>{0, 3000} << QStringList{whole, leftOut(1)};
+    // The count is due at 1000 ms, but no tick comes until the next message.
+    QTest::newRow("burst, then one with no tick between")
+        << QList<int>{0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 2000} << QList<int>{0, 450, 2000, 4000}
+        << QStringList{whole, leftOut(9), whole};
+}
+
+// The log line by line for one kind of message at a few timings: a count never stands after a
+// message it does not cover.
+void tst_LogFlood::linesInOrder()
+{
+    QFETCH(QList<int>, sends);
+    QFETCH(QList<int>, tickSpans);
+    QFETCH(QStringList, lines);
+
+    Bench bench;
+    bench.connectUnit();
+    qint64 ms = 0;
+    cLogLimiter::SetClock([&] { return ms; });
+    const auto resetClock = qScopeGuard([] { cLogLimiter::ResetClock(); });
+
+    k7test::LogCapture log;
+    for (int span = 0; span + 1 < tickSpans.size(); span += 2) {
+        for (ms = tickSpans[span]; ms <= tickSpans[span + 1]; ms += 10) {
+            if (sends.contains(int(ms))) {
+                bench.unit().sendMessage(150, {1, 2, 3, 4});
+                bench.drain(); // taken at this very ms, behind whatever else the unit had to say
+            } else {
+                bench.tick();
+            }
+        }
+        ms = tickSpans[span + 1];
+        bench.drain(); // nothing waits while the clock jumps
+    }
+    QCOMPARE(log.lines().filter(QStringLiteral("UsbProcessMsg-> default:")), lines);
 }
 
 QTEST_MAIN(tst_LogFlood)
