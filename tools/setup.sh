@@ -6,7 +6,7 @@
 K7_BUILD_PACKAGES=(
     g++ cmake ninja-build make pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools
-    libqcustomplot-dev libhidapi-dev
+    libqcustomplot-dev libhidapi-dev libcmark-dev
     fonts-liberation
 )
 # And what the tests add: sanitizers and fuzzing, windowed runs, the tools the tests call.

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
@@ -172,7 +173,11 @@ private slots:
     void websiteButton();
     void manualButton_data();
     void manualButton();
+    void manualIsTheReadmesPartForUsers_data();
     void manualIsTheReadmesPartForUsers();
+    void manualRendersTheReadmesMarkdown();
+    void manualWithoutAPartFails_data();
+    void manualWithoutAPartFails();
 };
 
 void tst_Device::init()
@@ -752,20 +757,156 @@ void tst_Device::manualButton()
     }
 }
 
+namespace {
+
+// Markdown left as text on the page: what is not inside code should have become HTML.
+QStringList rawMarkdown(QString html)
+{
+    html.remove(QRegularExpression(QStringLiteral("<code>.*?</code>"), QRegularExpression::DotMatchesEverythingOption));
+    QStringList found;
+    for (const char* marker : {"**", "`", "###", "](", "\n- ", "<p>- ", "<p>1. "})
+        if (html.contains(QLatin1String(marker)))
+            found << QString::fromLatin1(marker);
+    return found;
+}
+
+// A README as small as it can be with every part the page is made from, and one part only
+// builders read.
+struct ManualPart {
+    const char* heading;
+    const char* body;
+};
+const ManualPart FixtureParts[] = {
+    {"# NLM-K7 configurator", "The opening paragraph."},
+    {"## Building without the scripts", "Builders only."},
+    {"## Letting a normal user open the unit", "Install the rule:\n\n    sudo udevadm trigger"},
+    {"## Using it",
+     "- **Strong** item with `a**b**c` as code,\n  going on in a second line.\n- A [link](https://example.org/k7).\n\n"
+     "### Steps\n\n1. First\n2. Second"},
+    {"## Service mode", "Run `tools/set-service-code`."},
+    {"## What the program does not do", "- Nothing more."},
+};
+
+QString fixtureReadme(const QString& without = QString())
+{
+    QString text;
+    for (const ManualPart& part : FixtureParts)
+        if (QLatin1String(part.heading) != without)
+            text += QLatin1String(part.heading) + QStringLiteral("\n\n") + QLatin1String(part.body) + QStringLiteral("\n\n");
+    return text;
+}
+
+struct ManualRun {
+    int exitCode = -1;
+    QString errors;
+    QString html;     // null if no page was written
+};
+
+ManualRun makeManual(const QString& readme)
+{
+    ManualRun run;
+    QTemporaryDir dir;
+    QFile in(dir.filePath("README.md"));
+    if (!in.open(QIODevice::WriteOnly) || in.write(readme.toUtf8()) < 0)
+        return run;
+    in.close();
+    QProcess tool;
+    tool.start(QStringLiteral(MANUAL_TOOL), {in.fileName(), dir.filePath("manual.html")});
+    if (!tool.waitForFinished(60000))
+        return run;
+    run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.errors = QString::fromUtf8(tool.readAllStandardError());
+    QFile out(dir.filePath("manual.html"));
+    if (out.open(QIODevice::ReadOnly))
+        run.html = QString::fromUtf8(out.readAll());
+    return run;
+}
+
+} // namespace
+
+void tst_Device::manualIsTheReadmesPartForUsers_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("title") << "<h1>NLM-K7 configurator</h1>"
+                           << "<p>A desktop program for the NLM-K7 sound-level display unit";
+    QTest::newRow("normal user") << "<h2>Letting a normal user open the unit</h2>"
+                                 << "<pre><code>sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger\n</code></pre>";
+    QTest::newRow("using it") << "<h2>Using it</h2>" << "<li><strong>Backup and Restore</strong> (system page";
+    QTest::newRow("service mode") << "<h2>Service mode</h2>" << "<pre><code>sudo nlm-k7-service-code\n</code></pre>";
+    QTest::newRow("does not do") << "<h2>What the program does not do</h2>"
+                                 << "<li>Of the eleven languages in the list only Dutch is translated.</li>";
+}
+
 // The manual the build makes is the README's part for users, as a web page.
 void tst_Device::manualIsTheReadmesPartForUsers()
 {
+    QFETCH(QString, heading);
+    QFETCH(QString, content);
     QFile page(QStringLiteral(BUILT_MANUAL));
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY(html.startsWith("<!DOCTYPE html>"));
-    for (const char* part : {"<h1>NLM-K7 configurator</h1>", "<h2>Using it</h2>", "<h2>Service mode</h2>",
-                             "<li><strong>Backup and Restore</strong> (system page",
-                             "<pre>sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</pre>"})
-        QVERIFY2(html.contains(QString::fromUtf8(part)), part);
+    QVERIFY(html.trimmed().endsWith("</html>"));
+    // In the README's order: each part after the one before it.
+    const QStringList headings = {"<h1>NLM-K7 configurator</h1>", "<h2>Letting a normal user open the unit</h2>",
+                                  "<h2>Using it</h2>", "<h2>Service mode</h2>", "<h2>What the program does not do</h2>"};
+    const int at = int(html.indexOf(heading));
+    QVERIFY2(at >= 0, qPrintable(heading));
+    QCOMPARE(html.count(heading), 1);
+    const int next = headings.indexOf(heading) + 1 < headings.size()
+                         ? int(html.indexOf(headings.at(headings.indexOf(heading) + 1)))
+                         : int(html.size());
+    QVERIFY(next > at);
+    const int found = int(html.indexOf(content, at));
+    QVERIFY2(found > at && found < next, qPrintable(content));
     // What only builders need stays in the README.
     QVERIFY(!html.contains("Building without the scripts"));
     QVERIFY(!html.contains("<h2>Translations</h2>"));
+    QVERIFY(!html.contains("<h2>Commands</h2>"));
+    QCOMPARE(rawMarkdown(html), QStringList());
+}
+
+// Code keeps what it says, and lists, sub-headings and links become what they are.
+void tst_Device::manualRendersTheReadmesMarkdown()
+{
+    const ManualRun run = makeManual(fixtureReadme());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
+    for (const char* part :
+         {"<h1>NLM-K7 configurator</h1>", "<p>The opening paragraph.</p>",
+          "<li><strong>Strong</strong> item with <code>a**b**c</code> as code,\ngoing on in a second line.</li>",
+          "<a href=\"https://example.org/k7\">link</a>", "<h3>Steps</h3>", "<ol>\n<li>First</li>\n<li>Second</li>\n</ol>",
+          "<pre><code>sudo udevadm trigger\n</code></pre>", "<p>Run <code>tools/set-service-code</code>.</p>",
+          "<li>Nothing more.</li>"})
+        QVERIFY2(run.html.contains(QString::fromUtf8(part)), part);
+    QVERIFY(!run.html.contains("Builders only"));
+    QCOMPARE(rawMarkdown(run.html), QStringList());
+}
+
+void tst_Device::manualWithoutAPartFails_data()
+{
+    QTest::addColumn<QString>("readme");
+    QTest::addColumn<QString>("named");
+    for (const ManualPart& part : FixtureParts) {
+        const QString heading = QLatin1String(part.heading);
+        if (heading != "## Building without the scripts")
+            QTest::newRow(part.heading) << fixtureReadme(heading) << heading;
+    }
+    QTest::newRow("renamed") << fixtureReadme().replace("## Using it", "## Use") << "## Using it";
+    QTest::newRow("made a sub-heading") << fixtureReadme().replace("## Service mode", "### Service mode")
+                                        << "## Service mode";
+}
+
+// The build stops rather than make a manual without one of its parts.
+void tst_Device::manualWithoutAPartFails()
+{
+    QFETCH(QString, readme);
+    QFETCH(QString, named);
+    const ManualRun run = makeManual(readme);
+    QVERIFY(run.exitCode > 0);
+    QVERIFY2(run.errors.contains("\"" + named + "\""), qPrintable(run.errors));
+    QVERIFY(run.html.isNull());
 }
 
 QTEST_MAIN(tst_Device)

@@ -1,5 +1,6 @@
 // The service settings file without a window: the access code kept only as a salted PBKDF2 hash,
-// the maker's address limited to http and https, and the record fields the device actions fill.
+// the maker's address limited to http and https, and the record fields the device actions fill;
+// and the set-up tool that stores the code, as a technician runs it.
 
 #include "mainwindow/filecheck.h"
 #include "mainwindow/servicesettings.h"
@@ -8,12 +9,21 @@
 #include "support/specialfile.h"
 #include "support/testsupport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPasswordDigestor>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 using Bytes = std::vector<uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
@@ -44,6 +54,8 @@ private slots:
     void clockRecord_data();
     void clockRecord();
     void dateStampBytes();
+    void toolStoresBesideItselfByDefault();
+    void toolTypedAtATerminalDoesNotShowTheCode();
 };
 
 void tst_ServiceSettings::storedCodeIsASaltedHash()
@@ -326,6 +338,86 @@ void tst_ServiceSettings::dateStampBytes()
     QCOMPARE(Bytes(info + 4, info + 8), Bytes({0x09, 0x03, 0x26, 0x00}));
     K7info::setDateStamp(info, BcdDate::encode(QDate(2031, 12, 31)));
     QCOMPARE(Bytes(info + 4, info + 8), Bytes({0x31, 0x12, 0x31, 0x00}));
+}
+
+// Installed, the tool lies in the program's folder, and without an argument it stores the code
+// where the program reads it: beside the program's INI file in that folder.
+void tst_ServiceSettings::toolStoresBesideItselfByDefault()
+{
+    QTemporaryDir bin;
+    const QString tool = bin.filePath("nlm-k7-service-code");
+    QVERIFY(QFile::copy(QStringLiteral(SERVICE_CODE_TOOL), tool));
+    QProcess process;
+    process.setWorkingDirectory(QDir::tempPath());
+    process.start(tool, QStringList());
+    QVERIFY(process.waitForStarted());
+    process.write((Code + "\n").toUtf8());
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray output = process.readAllStandardOutput() + process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!output.contains(Code.toUtf8()));
+
+    const ServiceSettings program(ServiceSettings::pathBeside(bin.filePath("K7_configurator.ini")));
+    QVERIFY(output.contains(program.path().toUtf8()));
+    QVERIFY(program.verifyCode(Code));
+    QVERIFY(!program.verifyCode(QStringLiteral("k7-Service#1")));
+}
+
+// What a technician sees at a terminal: a prompt, the code not echoed, and the terminal echoing
+// again once the tool has ended.
+void tst_ServiceSettings::toolTypedAtATerminalDoesNotShowTheCode()
+{
+    QTemporaryDir dir;
+    const QByteArray target = QFile::encodeName(dir.path());
+    const QByteArray tool = QByteArrayLiteral(SERVICE_CODE_TOOL);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        execl(tool.constData(), tool.constData(), target.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // Everything the terminal shows until the tool has ended (EIO once the other side is closed).
+    QByteArray shown;
+    bool typed = false;
+    QDeadlineTimer deadline(120000);
+    const QDeadlineTimer promptDeadline(30000);
+    for (;;) {
+        pollfd fd{terminal, POLLIN, 0};
+        const int ready = poll(&fd, 1, 1000);
+        if (deadline.hasExpired() || (!typed && promptDeadline.hasExpired()))
+            break;
+        if (ready == 0)
+            continue;
+        char buffer[256];
+        const ssize_t n = ready > 0 ? read(terminal, buffer, sizeof buffer) : -1;
+        if (n <= 0 && errno != EINTR)
+            break;
+        if (n > 0)
+            shown.append(buffer, int(n));
+        if (!typed && shown.contains("Service access code")) {
+            // The line is typed once the tool waits for it; a terminal that still echoes would
+            // show it now.
+            QTest::qWait(200);
+            const QByteArray line = (Code + "\n").toUtf8();
+            QCOMPARE(write(terminal, line.constData(), size_t(line.size())), ssize_t(line.size()));
+            typed = true;
+        }
+    }
+    termios after{};
+    const bool echoes = tcgetattr(terminal, &after) == 0 && (after.c_lflag & ECHO);
+    close(terminal);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+
+    QVERIFY2(typed, shown.constData());
+    QVERIFY2(!shown.contains(Code.toUtf8()), shown.constData());
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, shown.constData());
+    QVERIFY(shown.contains("Service access code stored in"));
+    QVERIFY(echoes);
+    QVERIFY(ServiceSettings(dir.filePath(ServiceSettings::fileName())).verifyCode(Code));
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceSettings)

@@ -1,126 +1,68 @@
 // Makes the user manual that the program's "User manual" button opens: an HTML page of the
 // README's parts for users, so the two never tell different things.
 //   k7-manual README.md manual.html
-// It reads the little Markdown the README uses: headings, paragraphs, lists whose items go on in
-// lines indented by two blanks, blocks indented by four, **strong** and `code`.
+// cmark reads the Markdown; this tool only picks the parts and puts them in a page. A part that is
+// missing fails the build, so the manual cannot quietly lose it.
 
+#include <cmark.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <regex>
-#include <set>
-#include <sstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The sections a user needs; the title and the opening paragraph come too.
-const std::set<std::string> UserSections = {
-    "Letting a normal user open the unit",
-    "Using it",
-    "Service mode",
-    "What the program does not do",
+// The title with its opening paragraph, and the sections a user needs, as the README has them.
+struct Part {
+    int level;
+    const char* heading;
+};
+const Part UserParts[] = {
+    {1, "NLM-K7 configurator"},
+    {2, "Letting a normal user open the unit"},
+    {2, "Using it"},
+    {2, "Service mode"},
+    {2, "What the program does not do"},
 };
 
-std::string escaped(const std::string& text)
+struct NodeFree {
+    void operator()(cmark_node* node) const { cmark_node_free(node); }
+};
+
+// A heading's text as written, with code spans and emphasis read as their text.
+std::string plainText(cmark_node* node)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
+    std::string text;
+    cmark_iter* iter = cmark_iter_new(node);
+    cmark_event_type event;
+    while ((event = cmark_iter_next(iter)) != CMARK_EVENT_DONE) {
+        cmark_node* current = cmark_iter_get_node(iter);
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        const cmark_node_type type = cmark_node_get_type(current);
+        if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE)
+            text += cmark_node_get_literal(current);
+        else if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK)
+            text += ' ';
     }
+    cmark_iter_free(iter);
+    return text;
+}
+
+std::string headingName(const Part& part) { return std::string(std::size_t(part.level), '#') + ' ' + part.heading; }
+
+std::string rendered(cmark_node* block)
+{
+    // Without CMARK_OPT_UNSAFE, raw HTML and javascript: links are left out.
+    char* html = cmark_render_html(block, CMARK_OPT_DEFAULT);
+    std::string out(html);
+    std::free(html);
     return out;
 }
-
-std::string inlineHtml(const std::string& text)
-{
-    static const std::regex code("`([^`]+)`");
-    static const std::regex strong("\\*\\*([^*]+)\\*\\*");
-    std::string out = std::regex_replace(escaped(text), code, "<code>$1</code>");
-    return std::regex_replace(out, strong, "<strong>$1</strong>");
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-class Page {
-public:
-    void line(const std::string& l)
-    {
-        if (l.empty()) {
-            close();
-            return;
-        }
-        if (startsWith(l, "# ") || startsWith(l, "## ")) {
-            close();
-            const bool top = l[1] == ' ';
-            const std::string tag = top ? "h1" : "h2";
-            out_ << '<' << tag << '>' << inlineHtml(l.substr(top ? 2 : 3)) << "</" << tag << ">\n";
-            return;
-        }
-        if (startsWith(l, "    ") && (state_ == None || state_ == Pre)) {
-            if (state_ == None)
-                out_ << "<pre>";
-            else
-                out_ << '\n';
-            state_ = Pre;
-            out_ << escaped(l.substr(4));
-            return;
-        }
-        if (startsWith(l, "- ")) {
-            if (state_ == Item)
-                out_ << "</li>\n";
-            else {
-                close();
-                out_ << "<ul>\n";
-            }
-            state_ = Item;
-            out_ << "<li>" << inlineHtml(l.substr(2));
-            return;
-        }
-        if (state_ == Item && startsWith(l, "  ")) {
-            out_ << ' ' << inlineHtml(l.substr(2));
-            return;
-        }
-        if (state_ == Paragraph) {
-            out_ << ' ' << inlineHtml(l);
-            return;
-        }
-        close();
-        state_ = Paragraph;
-        out_ << "<p>" << inlineHtml(l);
-    }
-
-    void close()
-    {
-        switch (state_) {
-        case None: break;
-        case Paragraph: out_ << "</p>\n"; break;
-        case Item: out_ << "</li>\n</ul>\n"; break;
-        case Pre: out_ << "</pre>\n"; break;
-        }
-        state_ = None;
-    }
-
-    std::string html()
-    {
-        close();
-        return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-               "<title>NLM-K7 configurator: user manual</title>\n"
-               "<style>body { font-family: sans-serif; max-width: 50em; margin: 2em auto; line-height: 1.4; }"
-               " pre, code { background: #f2f2f2; } pre { padding: 0.5em; }</style>\n"
-               "</head>\n<body>\n"
-               + out_.str() + "</body>\n</html>\n";
-    }
-
-private:
-    enum State { None, Paragraph, Item, Pre };
-    State state_ = None;
-    std::ostringstream out_;
-};
 
 } // namespace
 
@@ -130,24 +72,52 @@ int main(int argc, char** argv)
         std::cerr << "usage: k7-manual README.md manual.html\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string markdown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
         std::cerr << "k7-manual: cannot read " << argv[1] << '\n';
         return 1;
     }
-    Page page;
-    bool kept = true; // the title and the opening paragraph
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r')
-            l.pop_back();
-        if (startsWith(l, "## "))
-            kept = UserSections.count(l.substr(3)) > 0;
+    const std::unique_ptr<cmark_node, NodeFree> document(
+        cmark_parse_document(markdown.data(), markdown.size(), CMARK_OPT_DEFAULT));
+
+    // Top-level blocks from a kept heading up to the next heading of its level or above; the
+    // title's part ends at the first section.
+    std::string body;
+    std::vector<bool> found(std::size(UserParts), false);
+    bool kept = false;
+    for (cmark_node* block = cmark_node_first_child(document.get()); block; block = cmark_node_next(block)) {
+        if (cmark_node_get_type(block) == CMARK_NODE_HEADING && cmark_node_get_heading_level(block) <= 2) {
+            const int level = cmark_node_get_heading_level(block);
+            const std::string text = plainText(block);
+            kept = false;
+            for (std::size_t k = 0; k < std::size(UserParts); ++k)
+                if (UserParts[k].level == level && text == UserParts[k].heading) {
+                    kept = true;
+                    found[k] = true;
+                }
+        }
         if (kept)
-            page.line(l);
+            body += rendered(block);
     }
+
+    bool complete = true;
+    for (std::size_t k = 0; k < std::size(UserParts); ++k)
+        if (!found[k]) {
+            std::cerr << "k7-manual: " << argv[1] << " has no part \"" << headingName(UserParts[k])
+                      << "\", which the user manual is made from\n";
+            complete = false;
+        }
+    if (!complete)
+        return 1;
+
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << page.html();
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<title>NLM-K7 configurator: user manual</title>\n"
+           "<style>body { font-family: sans-serif; max-width: 50em; margin: 2em auto; line-height: 1.4; }"
+           " pre, code { background: #f2f2f2; } pre { padding: 0.5em; }</style>\n"
+           "</head>\n<body>\n"
+        << body << "</body>\n</html>\n";
     if (!out.flush()) {
         std::cerr << "k7-manual: cannot write " << argv[2] << '\n';
         return 1;

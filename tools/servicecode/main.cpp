@@ -1,13 +1,59 @@
 // Stores the service access code read from standard input as the configurator's salted hash.
-// Usage: k7-service-code [settings file or directory]; without an argument the file goes beside
-// this program, which is where the configurator is built. The code never appears in the output.
+// Usage: nlm-k7-service-code [settings file or directory]; without an argument the file goes
+// beside this program, which is where the configurator is built and installed. The code never
+// appears in the output, nor on a terminal while it is typed.
 #include "mainwindow/servicesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+termios savedTerminal;
+
+// Ctrl-C while the code is typed must not leave the terminal without echo.
+void restoreTerminalAndDie(int signal)
+{
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Typed at a terminal, the code is asked for and not echoed, as a password is.
+class HiddenInput {
+public:
+    HiddenInput()
+    {
+        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
+            return;
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            std::signal(signal, restoreTerminalAndDie);
+        termios hidden = savedTerminal;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        hidden.c_lflag |= ECHONL;
+        active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden) == 0;
+        std::fputs("Service access code (12 characters): ", stderr);
+        std::fflush(stderr);
+    }
+    ~HiddenInput()
+    {
+        if (active_)
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTerminal);
+    }
+    HiddenInput(const HiddenInput&) = delete;
+    HiddenInput& operator=(const HiddenInput&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -15,7 +61,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 2) {
-        err << "usage: k7-service-code [settings file or directory] < code\n";
+        err << "usage: nlm-k7-service-code [settings file or directory] < code\n";
         return 2;
     }
 
@@ -25,9 +71,13 @@ int main(int argc, char* argv[])
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(ServiceSettings::fileName());
 
-    QTextStream in(stdin);
-    in.setCodec("UTF-8");
-    QString code = in.readLine();
+    QString code;
+    {
+        const HiddenInput hidden;
+        QTextStream in(stdin);
+        in.setCodec("UTF-8");
+        code = in.readLine();
+    }
     if (code.endsWith(QLatin1Char('\r')))
         code.chop(1);
     if (code.size() != ServiceSettings::CodeLength) {
