@@ -181,6 +181,14 @@ private:
     void WriteIniSettings();
 
     void ConnectSequence();
+    // The control the user is entering a value into and has not left, with its partner: a record
+    // that comes meanwhile leaves both as they are.
+    struct EditInProgress {
+        const QWidget* control = nullptr;
+        const QWidget* partner = nullptr;
+        bool keeps(const QWidget* w) const { return control && (w == control || w == partner); }
+    };
+    EditInProgress FindEditInProgress() const;
     void RefreshControls();
     void ShowLiveValues();
     void ShowUnitError(uint8_t code);
@@ -283,6 +291,8 @@ private:
     bool ReadBackPending = false;
     // A restore made before the unit's first record: that record does not overwrite it.
     bool RestoredBeforeRecord = false;
+    // What the refresh running now leaves alone.
+    EditInProgress KeptEdit;
     // The close write-back runs: nothing may open a box (its event loop would tick the link).
     bool ClosingWriteBack = false;
 

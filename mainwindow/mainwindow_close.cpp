@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QMetaObject>
 #include <QThread>
 
@@ -22,11 +23,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 // A value typed into a box and not yet committed: the focus loss that commits it would come only
 // once the window has gone, so the box loses the focus now, with the commit rule it always has.
+// In a window that is not active the box only holds the window's focus, which no focus loss
+// leaves: it is told of one all the same.
 void MainWindow::CommitFocusedBox()
 {
     QWidget* focused = QApplication::focusWidget();
-    if (focused && isAncestorOf(focused))
+    if (focused && isAncestorOf(focused)) {
         focused->clearFocus();
+    } else if (QWidget* own = focusWidget()) {
+        QFocusEvent leave(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(own, &leave);
+    }
 }
 
 void MainWindow::WriteBackBeforeClose()

@@ -1,9 +1,11 @@
 // The controls set from a received parameter record. Sliders and spin boxes commit only on the
 // user's release, so setting them writes nothing back; the combo boxes and the auto-light box run
-// their commit slots, which store the same code again.
+// their commit slots, which store the same code again. A value the user is still entering is not
+// in the working copy yet, so the refresh leaves that control and its partner as they are.
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_widgets.h"
 
+#include "widgets/commitfilter.h"
 #include "widgets/uicontrols.h"
 
 #include <algorithm>
@@ -22,9 +24,28 @@ int wholeDecibels(float value)
 
 } // namespace
 
+// The window's own focus widget, so that a control turned in a window that is not active counts.
+MainWindow::EditInProgress MainWindow::FindEditInProgress() const
+{
+    QWidget* focused = focusWidget();
+    const auto* control = dynamic_cast<const CommitFilter::Control*>(focused);
+    if (!control || !control->EditPending())
+        return {};
+    return {focused, partnerOf(ui, focused)};
+}
+
 void MainWindow::RefreshControls()
 {
     const uint8_t* p = K7paramWork;
+    KeptEdit = FindEditInProgress();
+    const auto shows = [this](const QWidget* w) { return !KeptEdit.keeps(w); };
+    // A kept threshold still takes its bound from the record, for the check when it is left.
+    const auto setThreshold = [&](ThresholdSlider* slider, uint8_t value, uint8_t limit) {
+        if (shows(slider))
+            slider->setValueAndLimit(value, limit);
+        else
+            slider->setLimit(limit);
+    };
 
     for (int d = 0; d < K7param::Displays; ++d)
         displaySettings(ui, d).filter->setCurrentIndex(K7param::weighting(p, d));
@@ -35,7 +56,8 @@ void MainWindow::RefreshControls()
     }
     for (int d = 0; d < K7param::Displays; ++d) {
         const DisplaySettingsWidgets w = displaySettings(ui, d);
-        w.leqSpinBox->setValue(K7param::leqTime(p, d));
+        if (shows(w.leqSpinBox))
+            w.leqSpinBox->setValue(K7param::leqTime(p, d));
         const QString unit = K7param::response(p, d) == ResponseMode::LeqMinutes ? tr("min") : tr("sec");
         UIControls::SetRangeLabels(w.leqMax, w.leqMin, 60, 1, QString(), unit);
     }
@@ -43,19 +65,21 @@ void MainWindow::RefreshControls()
         const ThresholdWidgets t = thresholds(ui, d);
         const uint8_t greenYellow = K7param::greenYellow(p, d);
         const uint8_t yellowRed = K7param::yellowRed(p, d);
-        t.yeRdSlider->setValueAndLimit(yellowRed, uint8_t(greenYellow + 1));
-        t.grYeSlider->setValueAndLimit(greenYellow, uint8_t(yellowRed - 1));
+        setThreshold(t.yeRdSlider, yellowRed, uint8_t(greenYellow + 1));
+        setThreshold(t.grYeSlider, greenYellow, uint8_t(yellowRed - 1));
     }
     const ThresholdWidgets bar = thresholds(ui, 3);
-    bar.yeRdSlider->setValueAndLimit(K7param::ledBarYellowRed(p), uint8_t(K7param::ledBarGreenYellow(p) + 1));
-    bar.grYeSlider->setValueAndLimit(K7param::ledBarGreenYellow(p), uint8_t(K7param::ledBarYellowRed(p) - 1));
+    setThreshold(bar.yeRdSlider, K7param::ledBarYellowRed(p), uint8_t(K7param::ledBarGreenYellow(p) + 1));
+    setThreshold(bar.grYeSlider, K7param::ledBarGreenYellow(p), uint8_t(K7param::ledBarYellowRed(p) - 1));
 
     // No selection (index -1) shows the last slot.
     on_comboBoxSelectTimeSlot_currentIndexChanged(
         std::min<int>(uint8_t(ui->comboBoxSelectTimeSlot->currentIndex()), K7param::TimeSlotsUsed - 1));
 
-    ui->spinBoxSanctionTime->setValue(K7param::breakerTime(p) >> 4);
-    ui->spinBoxSanctionDelay->setValue(K7param::breakerDelay(p) >> 4);
+    if (shows(ui->spinBoxSanctionTime))
+        ui->spinBoxSanctionTime->setValue(K7param::breakerTime(p) >> 4);
+    if (shows(ui->spinBoxSanctionDelay))
+        ui->spinBoxSanctionDelay->setValue(K7param::breakerDelay(p) >> 4);
     ui->comboBoxSanction->setCurrentIndex(K7param::breakerSource(p));
     // An unchanged source runs no commit, yet its threshold may have changed (factory defaults,
     // a restore): the level text must not go stale.
@@ -64,12 +88,15 @@ void MainWindow::RefreshControls()
             QStringLiteral("%1 dB").arg(unsigned(K7param::yellowRed(p, K7param::breakerSource(p)))));
 
     const int correction = wholeDecibels(K7param::micCorrection(p));
-    ui->spinBoxMicrophoneCorrection->setValue(correction);
-    ui->horizontalSliderMicrophoneCorrection->setValue(correction);
+    if (shows(ui->spinBoxMicrophoneCorrection)) {
+        ui->spinBoxMicrophoneCorrection->setValue(correction);
+        ui->horizontalSliderMicrophoneCorrection->setValue(correction);
+    }
 
     const uint16_t illumination = K7param::illumination(p);
     if (illumination <= 100) {
-        ui->horizontalSliderDisplayIllumination->setValue(illumination);
+        if (shows(ui->horizontalSliderDisplayIllumination))
+            ui->horizontalSliderDisplayIllumination->setValue(illumination);
         ui->checkBoxAutoAmbientLight->setChecked(false);
     } else {
         ui->checkBoxAutoAmbientLight->setChecked(true);
@@ -80,7 +107,13 @@ void MainWindow::RefreshControls()
         ui->comboBoxDST->findData(int(K7param::summerTime(p)), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 
     for (int band = 0; band < K7param::EqBands; ++band)
-        EqSliders[band]->setValue(int(K7param::eqBand(p, band)) - K7param::EqBandZero);
+        if (shows(EqSliders[band]))
+            EqSliders[band]->setValue(int(K7param::eqBand(p, band)) - K7param::EqBandZero);
 
+    // A focused control the user had not changed shows the record now: that is no edit of theirs.
+    if (!KeptEdit.control)
+        if (auto* control = dynamic_cast<CommitFilter::Control*>(focusWidget()))
+            control->SettleEdit();
+    KeptEdit = {};
     ParamsReceived = true;
 }

@@ -24,9 +24,13 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
     qDebug("current timeslot nr: %u", unsigned(slot));
     for (int day = 0; day < 7; ++day) {
         for (int display = 0; display < K7param::Displays; ++display)
-            TimeSlotCorrection[day][display]->setValue(K7param::levelCorrection(K7paramWork, display, day, slot));
+            if (!KeptEdit.keeps(TimeSlotCorrection[day][display]))
+                TimeSlotCorrection[day][display]->setValue(K7param::levelCorrection(K7paramWork, display, day, slot));
 
         TimeSlotTimeEdit* editor = TimeSlotStart[day];
+        // Its bounds too: one moved over the time being entered would change it.
+        if (KeptEdit.keeps(editor))
+            continue;
         // Each bound setter clears its own bound first, so the order matters.
         switch (slot) {
         case 0:

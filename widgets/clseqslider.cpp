@@ -16,6 +16,7 @@ bool clsEqSlider::eventFilter(QObject* watched, QEvent* event)
         // The label first, then the main window, both with the same level.
         emit LevelChanged(m_level, m_index);
         emit NewLevel(m_level, m_index);
+        SettleEdit();
     }
     return false;
 }
@@ -25,5 +26,6 @@ void clsEqSlider::reemitValueChanged(int NewValue)
     if (NewValue == m_level)
         return;
     m_level = NewValue;
+    m_settled.changed(this, NewValue);
     emit LevelChanged(NewValue, m_index);
 }

@@ -2,9 +2,11 @@
 // Slider of one equaliser band. Every change of level goes to the band's value label
 // (LevelChanged); the main window hears of it on mouse release or focus loss (NewLevel).
 
+#include "widgets/commitfilter.h"
+
 #include <QSlider>
 
-class clsEqSlider : public QSlider {
+class clsEqSlider : public QSlider, public CommitFilter::Control {
     Q_OBJECT
     Q_PROPERTY(int Index READ Index WRITE setIndex)
 
@@ -16,6 +18,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    bool EditPending() const override { return m_settled.pending(m_level); }
+    void SettleEdit() override { m_settled.settle(m_level); }
+
 signals:
     void LevelChanged(int NewValue, int index);
     void NewLevel(int NewValue, int index);
@@ -26,4 +31,5 @@ private slots:
 private:
     int m_index = 0; // band 0 .. 30
     int m_level = 0; // the level last announced by valueChanged
+    CommitFilter::Settled<int> m_settled;
 };

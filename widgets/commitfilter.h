@@ -3,9 +3,11 @@
 // the user has finished with the control, i.e. a mouse button is released over it or it loses the
 // keyboard focus. The filters never consume the event, so the widget still handles it afterwards.
 
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QWidget>
 
@@ -94,6 +96,56 @@ private:
     }
 
     bool held_ = false;
+    Value value_{};
+};
+
+// A control of the family as the main window sees it when one of the unit's records comes in: a
+// value the user is still entering must not be undone by it.
+class Control {
+public:
+    // The user has changed what the control shows and not yet committed it.
+    virtual bool EditPending() const = 0;
+    // What the control shows now is the program's, not an edit of the user's.
+    virtual void SettleEdit() = 0;
+
+protected:
+    ~Control() = default;
+};
+
+// Whether the user is at the control: it is its window's focus widget (also in a window that is
+// not active), or a slider of it is held down.
+inline bool userIsAt(const QWidget* control)
+{
+    if (control->window()->focusWidget() == control)
+        return true;
+    const auto* slider = qobject_cast<const QAbstractSlider*>(control);
+    return slider && slider->isSliderDown();
+}
+
+// The value a control last showed that was not the user's edit: a change the program made while
+// the user was elsewhere, a commit, or what the main window settled. Whatever differs from it, or
+// text typed and not yet taken, is the user's edit in progress.
+template <typename Value>
+class Settled {
+public:
+    // On every change of the value.
+    void changed(const QWidget* control, const Value& value)
+    {
+        if (!userIsAt(control))
+            value_ = value;
+    }
+    void settle(const Value& value, QLineEdit* text = nullptr)
+    {
+        value_ = value;
+        if (text)
+            text->setModified(false);
+    }
+    bool pending(const Value& value, const QLineEdit* text = nullptr) const
+    {
+        return value != value_ || (text && text->isModified());
+    }
+
+private:
     Value value_{};
 };
 

@@ -14,19 +14,24 @@ st_slider::st_slider(QWidget* parent)
 void st_slider::setMaxLimit(int max)
 {
     m_maxLimit = max;
-    if (max < value())
+    if (max < value()) {
         emit MouseUpEvent(max);
+        m_settled.settle(max);
+    }
     setMaximum(max);
 }
 
 bool st_slider::eventFilter(QObject* watched, QEvent* event)
 {
-    if (CommitFilter::endsEditOn(watched, event, this))
+    if (CommitFilter::endsEditOn(watched, event, this)) {
         emit MouseUpEvent(m_value);
+        SettleEdit();
+    }
     return false;
 }
 
 void st_slider::reemitValueChanged(int NewValue)
 {
     m_value = NewValue;
+    m_settled.changed(this, NewValue);
 }

@@ -2,9 +2,11 @@
 // Slider that commits its value on mouse release or focus loss (MouseUpEvent); dragging, the
 // keyboard, the wheel (which gives it the focus) or a programmatic setValue only move the handle.
 
+#include "widgets/commitfilter.h"
+
 #include <QSlider>
 
-class st_slider : public QSlider {
+class st_slider : public QSlider, public CommitFilter::Control {
     Q_OBJECT
     Q_PROPERTY(int MaxLimit READ MaxLimit WRITE setMaxLimit)
 
@@ -17,6 +19,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    bool EditPending() const override { return m_settled.pending(m_value); }
+    void SettleEdit() override { m_settled.settle(m_value); }
+
 signals:
     void MouseUpEvent(int NewValue);
 
@@ -26,4 +31,5 @@ private slots:
 private:
     int m_value = 0; // the value last announced by valueChanged: what a commit carries
     int m_maxLimit = 0;
+    CommitFilter::Settled<int> m_settled;
 };

@@ -16,15 +16,19 @@ st_spinbox::st_spinbox(QWidget* parent)
 void st_spinbox::setMaxLimit(int max)
 {
     m_maxLimit = max;
-    if (max < value())
+    if (max < value()) {
         emit MouseUpEvent(max);
+        m_settled.settle(max, lineEdit());
+    }
     setMaximum(max);
 }
 
 bool st_spinbox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_value; }))
+    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_value; })) {
         emit MouseUpEvent(m_value);
+        SettleEdit();
+    }
     return false;
 }
 
@@ -32,4 +36,5 @@ void st_spinbox::reemitValueChanged(int NewValue)
 {
     m_value = NewValue;
     m_confirmed.changed(NewValue);
+    m_settled.changed(this, NewValue);
 }

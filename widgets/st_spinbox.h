@@ -6,7 +6,7 @@
 
 #include <QSpinBox>
 
-class st_spinbox : public QSpinBox {
+class st_spinbox : public QSpinBox, public CommitFilter::Control {
     Q_OBJECT
     Q_PROPERTY(int MaxLimit READ MaxLimit WRITE setMaxLimit)
 
@@ -18,6 +18,9 @@ public:
     void setMaxLimit(int max);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool EditPending() const override { return m_settled.pending(m_value, lineEdit()); }
+    void SettleEdit() override { m_settled.settle(m_value, lineEdit()); }
 
 signals:
     void MouseUpEvent(int NewValue);
@@ -31,4 +34,5 @@ private:
     int m_value = 0;
     int m_maxLimit = 0;
     CommitFilter::Confirmed<int> m_confirmed;
+    CommitFilter::Settled<int> m_settled;
 };

@@ -13,6 +13,7 @@ ThresholdSlider::ThresholdSlider(QWidget* parent)
     // valueChanged is deliberately not followed here: a drag or the form's design value is not
     // an accepted threshold; the partner spin box's echo through setValueFromSpinbox is.
     installEventFilter(this);
+    connect(this, &QSlider::valueChanged, this, [this](int v) { m_settled.changed(this, v); });
 }
 
 bool ThresholdSlider::outOfBound(uint8_t value) const
@@ -26,6 +27,7 @@ bool ThresholdSlider::eventFilter(QObject* watched, QEvent* event)
         reemitValueChanged(value());
         // Read again: the check may have moved the handle back to the bound.
         emit MouseEventUp(value());
+        SettleEdit();
     }
     return false;
 }

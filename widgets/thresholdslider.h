@@ -4,10 +4,12 @@
 // (GrYeLimit true) or the lowest of a yellow/red one, set by the main window from the partner.
 // Commits on mouse release or focus loss (MouseEventUp), after the bound check.
 
+#include "widgets/commitfilter.h"
+
 #include <QSlider>
 #include <cstdint>
 
-class ThresholdSlider : public QSlider {
+class ThresholdSlider : public QSlider, public CommitFilter::Control {
     Q_OBJECT
     Q_PROPERTY(bool GrYeLimit READ GrYeLimit WRITE setGrYeLimit)
     Q_PROPERTY(uint8_t Limit READ Limit WRITE setLimit)
@@ -27,6 +29,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    bool EditPending() const override { return m_settled.pending(value()); }
+    void SettleEdit() override { m_settled.settle(value()); }
+
 signals:
     void ThresholdChanged(int NewValue);
     void MouseEventUp(int Value);
@@ -44,4 +49,5 @@ private:
     uint8_t m_limit = 0;
     uint8_t m_threshold = 0; // the last threshold accepted
     bool m_grYeLimit = false;
+    CommitFilter::Settled<int> m_settled;
 };

@@ -20,8 +20,10 @@ TimeSlotSpinBox::TimeSlotSpinBox(QWidget* parent)
 
 bool TimeSlotSpinBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_correction; }))
+    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_correction; })) {
         emit MouseUpEvent(m_correction, m_day, m_displayNr);
+        SettleEdit();
+    }
     return false;
 }
 
@@ -29,5 +31,6 @@ void TimeSlotSpinBox::reemitValueChanged(int NewValue)
 {
     m_correction = int8_t(NewValue);
     m_confirmed.changed(m_correction);
+    m_settled.changed(this, m_correction);
     emit CorrectionChanged(m_correction, m_day, m_displayNr);
 }

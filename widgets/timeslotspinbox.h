@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <cstdint>
 
-class TimeSlotSpinBox : public QSpinBox {
+class TimeSlotSpinBox : public QSpinBox, public CommitFilter::Control {
     Q_OBJECT
     Q_PROPERTY(uint8_t Day READ Day WRITE setDay)
     Q_PROPERTY(uint8_t DisplayNr READ DisplayNr WRITE setDisplayNr)
@@ -22,6 +22,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    bool EditPending() const override { return m_settled.pending(m_correction, lineEdit()); }
+    void SettleEdit() override { m_settled.settle(m_correction, lineEdit()); }
+
 signals:
     void CorrectionChanged(int8_t correction, uint8_t day, uint8_t displaynr);
     void MouseUpEvent(int8_t correction, uint8_t day, uint8_t displaynr);
@@ -34,4 +37,5 @@ private:
     uint8_t m_displayNr = 0; // 0 .. 2
     int8_t m_correction = 0; // the value last announced by valueChanged
     CommitFilter::Confirmed<int8_t> m_confirmed;
+    CommitFilter::Settled<int8_t> m_settled;
 };

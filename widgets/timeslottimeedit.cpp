@@ -34,6 +34,7 @@ void TimeSlotTimeEdit::setTimeStamp(uint32_t word)
 {
     m_timeStamp = word;
     m_confirmed.changed(word);
+    m_settled.changed(this, word);
     setTime(decode(word));
 }
 
@@ -54,8 +55,10 @@ void TimeSlotTimeEdit::setMinTimeStamp(uint32_t word)
 
 bool TimeSlotTimeEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_timeStamp; }))
+    if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_timeStamp; })) {
         emit MouseUpEvent(m_timeStamp, m_day);
+        SettleEdit();
+    }
     return false;
 }
 
@@ -79,5 +82,6 @@ void TimeSlotTimeEdit::reemitTimeChanged(QTime time)
 {
     m_timeStamp = BcdTime::withTime(m_timeStamp, time.hour(), time.minute(), time.second());
     m_confirmed.changed(m_timeStamp);
+    m_settled.changed(this, m_timeStamp);
     emit TimeStampChanged(m_timeStamp, m_day);
 }

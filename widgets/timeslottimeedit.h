@@ -10,7 +10,7 @@
 #include <QTimeEdit>
 #include <cstdint>
 
-class TimeSlotTimeEdit : public QTimeEdit {
+class TimeSlotTimeEdit : public QTimeEdit, public CommitFilter::Control {
     Q_OBJECT
     Q_PROPERTY(uint8_t Day READ Day WRITE setDay)
     Q_PROPERTY(uint32_t TimeStamp READ TimeStamp WRITE setTimeStamp)
@@ -35,6 +35,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void stepBy(int steps) override;
 
+    bool EditPending() const override { return m_settled.pending(m_timeStamp, lineEdit()); }
+    void SettleEdit() override { m_settled.settle(m_timeStamp, lineEdit()); }
+
 signals:
     void TimeStampChanged(uint32_t timestamp, uint8_t day);
     void MouseUpEvent(uint32_t timestamp, uint8_t day);
@@ -48,4 +51,5 @@ private:
     uint32_t m_maxTimeStamp = 0;
     uint32_t m_minTimeStamp = 0;
     CommitFilter::Confirmed<uint32_t> m_confirmed;
+    CommitFilter::Settled<uint32_t> m_settled;
 };

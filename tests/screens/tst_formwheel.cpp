@@ -4,63 +4,22 @@
 // fits, every control the wheel turns takes the focus, sliders as well, and commits the same way.
 
 #include "screens/formpages.h"
+#include "screens/onscreen.h"
 #include "support/windowbench.h"
 
 #include "protocol/bcdtime.h"
 #include "protocol/commands.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSlider>
-#include <QSpinBox>
-#include <QTimeEdit>
-#include <QWheelEvent>
 #include <qcustomplot.h>
-#include <QtTest/qtestspontaneevent.h>
 
 using namespace windowbench;
+using namespace onscreen;
 
 namespace {
 
 enum Stored { Byte, StartTime, DayAsked };
-
-// Notches as the window system delivers them: spontaneous, to the widget under the pointer,
-// from where a notch that widget ignores goes on to its parents.
-void wheelOver(QWidget* over, int notches)
-{
-    QWidget* window = over->window();
-    const QPoint inWindow = over->mapTo(window, over->rect().center());
-    QWidget* target = window->childAt(inWindow);
-    QVERIFY(target);
-    const QPoint local = target->mapFrom(window, inWindow);
-    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(target, &event);
-}
-
-QVariant shown(QWidget* w)
-{
-    if (auto* time = qobject_cast<QTimeEdit*>(w))
-        return time->time();
-    if (auto* date = qobject_cast<QDateEdit*>(w))
-        return date->date();
-    if (auto* spin = qobject_cast<QSpinBox*>(w))
-        return spin->value();
-    if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentIndex();
-    return qobject_cast<QSlider*>(w)->value();
-}
-
-QVariant partnerShows(QWidget* w)
-{
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text().toInt();
-    return shown(w);
-}
 
 // The unit's value behind a control, as the control shows it.
 QVariant held(const sim::AppUnit& unit, const QString& control)
@@ -98,19 +57,6 @@ QVariant stored(Bench& bench, int kind, int offset)
         return 0;
     }
 }
-
-// The window shown at a size and made active; hidden again before the bench goes, so a control
-// that holds the focus commits while the form is whole.
-struct ShownWindow {
-    ShownWindow(Bench& bench, QSize size) : window(bench.window.get())
-    {
-        window->resize(size);
-        window->show();
-        QApplication::setActiveWindow(window);
-    }
-    ~ShownWindow() { window->hide(); }
-    MainWindow* window;
-};
 
 } // namespace
 
@@ -222,6 +168,7 @@ void tst_FormWheel::wheelStepsControlsWhereTheFormFits_data()
     QTest::addColumn<QString>("partner"); // the spin box or label that follows the control
     QTest::addColumn<QString>("clickOn"); // where the user clicks next
     QTest::addColumn<bool>("closes");     // or closes the window instead
+    QTest::addColumn<bool>("inactive");   // another window is active meanwhile
 
     const struct {
         const char* name;
@@ -242,9 +189,12 @@ void tst_FormWheel::wheelStepsControlsWhereTheFormFits_data()
     };
     for (const auto& c : controls) {
         QTest::newRow(qPrintable(QStringLiteral("%1, then a click elsewhere").arg(c.name)))
-            << c.control << c.page << c.partner << c.clickOn << false;
+            << c.control << c.page << c.partner << c.clickOn << false << false;
         QTest::newRow(qPrintable(QStringLiteral("%1, then the window closes").arg(c.name)))
-            << c.control << c.page << c.partner << c.clickOn << true;
+            << c.control << c.page << c.partner << c.clickOn << true << false;
+        // The control takes only the window's focus, not the application's.
+        QTest::newRow(qPrintable(QStringLiteral("%1 in a window that is not active, then it closes").arg(c.name)))
+            << c.control << c.page << c.partner << c.clickOn << true << true;
     }
 }
 
@@ -259,6 +209,7 @@ void tst_FormWheel::wheelStepsControlsWhereTheFormFits()
     QFETCH(QString, partner);
     QFETCH(QString, clickOn);
     QFETCH(bool, closes);
+    QFETCH(bool, inactive);
 
     Bench bench;
     uint8_t* p = bench.unit().params().data();
@@ -282,6 +233,12 @@ void tst_FormWheel::wheelStepsControlsWhereTheFormFits()
     QCOMPARE(area->verticalScrollBar()->maximum(), 0);
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
 
+    QWidget other;
+    if (inactive) {
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
     auto* w = bench.w<QWidget>(control);
     QVERIFY(w->isEnabled() && w->isVisible());
     const auto before = bench.unit().params();
@@ -292,6 +249,7 @@ void tst_FormWheel::wheelStepsControlsWhereTheFormFits()
     QVERIFY(stepped != shownBefore);
     if (!partner.isEmpty())
         QCOMPARE(partnerShows(bench.w<QWidget>(partner)), stepped);
+    QCOMPARE(QApplication::focusWidget() == w, !inactive);
 
     if (closes) {
         QVERIFY(bench.window->close());

@@ -1,0 +1,69 @@
+// The window shown as on a user's screen, and the wheel and the values as the user meets them.
+#pragma once
+
+#include "support/windowbench.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QWheelEvent>
+#include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
+
+namespace onscreen {
+
+// Notches as the window system delivers them: spontaneous, to the widget under the pointer,
+// from where a notch that widget ignores goes on to its parents.
+inline void wheelOver(QWidget* over, int notches)
+{
+    QWidget* window = over->window();
+    const QPoint inWindow = over->mapTo(window, over->rect().center());
+    QWidget* target = window->childAt(inWindow);
+    QVERIFY(target);
+    const QPoint local = target->mapFrom(window, inWindow);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
+}
+
+// What a control shows: a time, a date, a number or a list's row.
+inline QVariant shown(QWidget* w)
+{
+    if (auto* time = qobject_cast<QTimeEdit*>(w))
+        return time->time();
+    if (auto* date = qobject_cast<QDateEdit*>(w))
+        return date->date();
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+        return spin->value();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentIndex();
+    return qobject_cast<QSlider*>(w)->value();
+}
+
+// What the spin box or label that follows a control shows.
+inline QVariant partnerShows(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text().toInt();
+    return shown(w);
+}
+
+// The window shown at a size and made active; hidden again before the bench goes, so a control
+// that holds the focus commits while the form is whole.
+struct ShownWindow {
+    ShownWindow(windowbench::Bench& bench, QSize size) : window(bench.window.get())
+    {
+        window->resize(size);
+        window->show();
+        QApplication::setActiveWindow(window);
+    }
+    ~ShownWindow() { window->hide(); }
+    MainWindow* window;
+};
+
+} // namespace onscreen
