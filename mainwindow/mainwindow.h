@@ -291,6 +291,10 @@ private:
     bool ReadBackPending = false;
     // A restore made before the unit's first record: that record does not overwrite it.
     bool RestoredBeforeRecord = false;
+    // A factory reset asked for and its record not yet in: no parameter write goes out before that
+    // record, which would put the old settings over the factory ones, and it keeps only what the
+    // user changed since asking.
+    bool FactoryResetAsked = false;
     // What the refresh running now leaves alone.
     EditInProgress KeptEdit;
     // The close write-back runs: nothing may open a box (its event loop would tick the link).

@@ -15,20 +15,20 @@
 
 void MainWindow::on_pushButtonSaveSettings_clicked()
 {
+    // Until the unit's records are in, the working copies hold nothing of this unit's: a file of
+    // them would not restore, or restore another unit's settings. Said before the user picks a name.
+    if (!ParamsKnown() || !InfoReceived) {
+        qDebug("on_pushButtonSaveSettings_clicked-> the unit's settings have not been read yet");
+        QMessageBox::critical(this, tr("Backup error"),
+                              tr("Settings not saved, the unit's settings have not been read yet") + QStringLiteral("."));
+        return;
+    }
     // Opens in a folder of the user's with no name filled in; a name without a suffix is saved
     // as a settings file, so the restore's list shows it.
     const QString fileName = AskSaveFileName(this, tr("Save settings file"), UserFilesFolder(),
                                              tr("Settings file") + QStringLiteral(" (*.s89)"), QStringLiteral("s89"));
     if (fileName.isEmpty()) {
         qDebug("on_pushButtonSaveSettings_clicked-> no file selected");
-        return;
-    }
-    // Until the unit's record is in, the working copy holds nothing of this unit's: a file of it
-    // would not restore, or restore another unit's settings.
-    if (!ParamsKnown()) {
-        qDebug("on_pushButtonSaveSettings_clicked-> the unit's settings have not been read yet");
-        QMessageBox::critical(this, tr("Backup error"),
-                              tr("Settings not saved, the unit's settings have not been read yet") + QStringLiteral("."));
         return;
     }
 

@@ -196,6 +196,8 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
             Application->SendMsg(CmdGetParameters, nullptr, 0, true);
         } else {
             qDebug("UsbProcessMsg-> CmdFactoryParameters: error %u", unsigned(pData[0]));
+            // The unit keeps its settings: what was not yet sent goes out as before.
+            FactoryResetAsked = false;
         }
         break;
     case CmdGetInformation:
@@ -355,6 +357,7 @@ void MainWindow::ConnectSequence()
     InfoWaitCalls = 0;
     ReadBackPending = false;
     RestoredBeforeRecord = false;
+    FactoryResetAsked = false;
     // One request at a time: the parameter record is decoded before any other answer, and live
     // values (sent only once live mode is on) find it there.
     Application->SendMsg(CmdGetParameters, nullptr, 0, true);

@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
+#include <cstring>
 
 namespace {
 
@@ -260,5 +261,11 @@ void MainWindow::on_pushButtonDefaultParameters_clicked()
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)
         return;
-    Application->SendMsg(CmdFactoryParameters, nullptr, 0, true);
+    if (Application->SendMsg(CmdFactoryParameters, nullptr, 0, true)) {
+        // What was not yet sent, a restore made before the unit's record among it, gives way to
+        // what the user asked for last; what is changed from now on is kept over the reset.
+        FactoryResetAsked = true;
+        RestoredBeforeRecord = false;
+        std::memcpy(K7paramWork, K7paramShadow, K7paramSize);
+    }
 }

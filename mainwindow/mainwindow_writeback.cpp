@@ -26,7 +26,9 @@ void MainWindow::TimerTimeOut()
         if (!Application->IsOutstanding(CmdGetTimeDate))
             Application->SendMsg(CmdGetTimeDate, nullptr, 0, true);
     }
-    AskAgainIfLost(ParamsReceived, CmdGetParameters, ParamsWaitCalls, "parameter");
+    // A factory reset whose answer or record is lost is asked again as well, so it holds the
+    // parameter writes back only for a while.
+    AskAgainIfLost(ParamsReceived && !FactoryResetAsked, CmdGetParameters, ParamsWaitCalls, "parameter");
     AskAgainIfLost(InfoReceived, CmdGetInformation, InfoWaitCalls, "information");
     if (++WriteBackCounter <= 9)
         return;
@@ -54,14 +56,15 @@ void MainWindow::AskAgainIfLost(bool received, uint8_t command, int& waitCalls, 
 
 void MainWindow::TakeParameterRecord(const uint8_t* record)
 {
-    // The read-back of a write: a field changed since that write was queued (the shadow still
-    // holds what was sent) keeps the user's value, so the next step writes it; every other field
-    // takes the unit's value. A value of several bytes is kept or taken whole, never mixed from
-    // two records.
     uint8_t taken[K7paramSize];
     std::memcpy(taken, record, K7paramSize);
     bool restoreRefused = false;
-    if (ReadBackPending) {
+    if (ReadBackPending || FactoryResetAsked) {
+        // The read-back of a write, or a record after a factory reset was asked for: a field
+        // changed since that write or that request (the shadow still holds what was sent, or what
+        // the reset replaces) keeps the user's value, so the next step writes it; every other
+        // field takes the unit's value. A value of several bytes is kept or taken whole, never
+        // mixed from two records.
         for (size_t i = 0; i < K7paramSize; ++i) {
             if (K7paramWork[i] == K7paramShadow[i])
                 continue;
@@ -69,6 +72,9 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
             std::memcpy(taken + f.begin, K7paramWork + f.begin, f.size);
             i = f.begin + f.size - 1;
         }
+        // The record after the reset's answer, or after it was given up, shows what the reset did.
+        if (!Application->IsOutstanding(CmdFactoryParameters))
+            FactoryResetAsked = false;
     } else if (RestoredBeforeRecord) {
         // A restore made before the unit's first record was checked against this program's
         // layout; it stands only if the unit speaks the same one.
@@ -105,7 +111,7 @@ void MainWindow::SyncTick()
     // Until the read-back arrives ParamsReceived stays false: no further write, no live record.
     // Both go into the queue or neither, else the next step tries again with the copies as they are.
     const int writeAndReadBack = cApplication::PacketsFor(int(K7paramSize)) + cApplication::PacketsFor(0);
-    if (ParamsReceived && Application->Connected() && ParamsDiffer()
+    if (ParamsReceived && !FactoryResetAsked && Application->Connected() && ParamsDiffer()
         && Application->FreePackets() >= writeAndReadBack
         && Application->SendMsg(CmdSetParameters, K7paramWork, int(K7paramSize), true)
         && Application->SendMsg(CmdGetParameters, nullptr, 0, false)) {

@@ -11,6 +11,7 @@
 #include "support/specialfile.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -146,7 +147,11 @@ private slots:
     void backupOfAnyRecordRestores();
     void restoreBeforeTheUnitsRecord_data();
     void restoreBeforeTheUnitsRecord();
-    void backupBeforeTheUnitsRecord();
+    void backupBeforeTheUnitsRecords_data();
+    void backupBeforeTheUnitsRecords();
+    void backupDuringAReadBack();
+    void factoryResetStands_data();
+    void factoryResetStands();
     void refusedRestore_data();
     void refusedRestore();
     void restoreOfUnreadableFileIsRefused_data();
@@ -386,19 +391,22 @@ void tst_BackupWindow::restoreBeforeTheUnitsRecord()
     QFETCH(bool, replaced);
     QFETCH(QStringList, boxes);
     BackupBench bench{[=](uint8_t* r) { K7param::setStructureVersion(r, uint8_t(unitVersion)); }, true};
-    auto& unit = bench.unit();
     QVERIFY(!MainWindowProbe::paramsReceived(*bench.window));
-    const QByteArray unitRecord = bytesOf(unit.params());
     const QByteArray file = otherUnitsFile();
 
     const QString name = bench.restoreFrom(file);
-    unit.dropReplies(CmdGetParameters, false);
+    bench.unit().dropReplies(CmdGetParameters, false);
+    // The restore was meant for the unit that went; the next one keeps its own settings.
+    sim::Unit other(L"K7SIM0002");
+    K7param::setLeqTime(other.app().params().data(), 0, 5);
     if (replaced) {
-        // The restore was meant for the unit that went; the next one keeps its own settings.
         bench.device.unplug();
         QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
-        bench.connectUnit();
+        other.plugApplication();
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
     }
+    auto& unit = replaced ? other.app() : bench.unit();
+    const QByteArray unitRecord = bytesOf(unit.params());
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 20000));
     bench.writeBackPeriod();
 
@@ -408,23 +416,136 @@ void tst_BackupWindow::restoreBeforeTheUnitsRecord()
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), taken ? 42 : K7param::leqTime(unit.params().data(), 0));
 }
 
-// Just after connecting, the unit's record not yet in: nothing of this unit's could be saved.
-void tst_BackupWindow::backupBeforeTheUnitsRecord()
+void tst_BackupWindow::backupBeforeTheUnitsRecords_data()
 {
-    BackupBench bench{[](uint8_t*) {}, true};
-    auto& unit = bench.unit();
+    QTest::addColumn<int>("lost"); // the request whose answers are lost for a while
+    QTest::newRow("parameter record") << int(CmdGetParameters);
+    QTest::newRow("information record") << int(CmdGetInformation);
+}
+
+// Another unit was connected before; this one's record has not come yet: nothing of this unit's
+// could be saved, and the user is told so before choosing a file. Once it has come, the backup
+// holds this unit's records.
+void tst_BackupWindow::backupBeforeTheUnitsRecords()
+{
+    QFETCH(int, lost);
+    BackupBench bench;
+    bench.device.unplug();
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
+    sim::Unit other(L"K7SIM0002");
+    K7param::setLeqTime(other.app().params().data(), 0, 5);
+    other.app().info().fill(0x5A);
+    other.app().dropReplies(uint8_t(lost), true);
+    other.plugApplication();
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
+    bench.drain(10);
+
     k7test::LogCapture log;
-    bench.save(bench.path("early.s89"));
+    bench.w<QPushButton>("pushButtonSaveSettings")->click();
+    QCOMPARE(bench.dialogs.count(), 0);
     QCOMPARE(programLines(log), QStringList("Debug: on_pushButtonSaveSettings_clicked-> the unit's settings have not been read yet"));
     QCOMPARE(shownBoxes(bench.boxes), QStringList(box(QMessageBox::Critical, "Backup error",
                                                       "Settings not saved, the unit's settings have not been read yet.")));
-    QVERIFY(!QFile::exists(bench.path("early.s89")));
 
-    // Once it has come, the backup holds it.
-    unit.dropReplies(CmdGetParameters, false);
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 20000));
+    // Asked again after a while; once both records are in, the backup holds them.
+    other.app().dropReplies(uint8_t(lost), false);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] {
+        return MainWindowProbe::paramsReceived(*bench.window) && MainWindowProbe::infoReceived(*bench.window);
+    }, 20000));
     bench.save(bench.path("later.s89"));
-    QCOMPARE(readFile(bench.path("later.s89")).mid(3, 359), bytesOf(unit.params()).left(359));
+    const QByteArray file = readFile(bench.path("later.s89"));
+    QCOMPARE(file.mid(3, 359), bytesOf(other.app().params()).left(359));
+    QCOMPARE(file.mid(364, 151), bytesOf(other.app().info()).left(151));
+}
+
+// A change whose read-back is still on its way: the backup holds the change.
+void tst_BackupWindow::backupDuringAReadBack()
+{
+    BackupBench bench;
+    auto& unit = bench.unit();
+    unit.delayReplies(CmdGetParameters, 100);
+    auto* box = bench.w<QSpinBox>("spinBoxLeq_1");
+    box->setValue(21);
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &leave);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
+    QVERIFY(!MainWindowProbe::paramsReceived(*bench.window));
+
+    bench.save(bench.path("meanwhile.s89"));
+    QCOMPARE(bench.boxes.count(), 0);
+    const QByteArray file = readFile(bench.path("meanwhile.s89"));
+    QCOMPARE(file.size(), 516);
+    QCOMPARE(int(K7param::leqTime(reinterpret_cast<const uint8_t*>(file.constData()) + 3, 0)), 21);
+}
+
+enum BeforeTheReset { RestoreBeforeTheRecord, RestoreOfTheUnitsOwnRecord, ChangeNotYetSent };
+
+void tst_BackupWindow::factoryResetStands_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("acknowledges"); // the unit acknowledges what it answers
+    for (bool ack : {false, true}) {
+        const char* unit = ack ? ", unit acknowledges" : "";
+        QTest::newRow(qPrintable(QStringLiteral("restore before the unit's record%1").arg(unit)))
+            << int(RestoreBeforeTheRecord) << ack;
+        QTest::newRow(qPrintable(QStringLiteral("restore of the unit's own record%1").arg(unit)))
+            << int(RestoreOfTheUnitsOwnRecord) << ack;
+        QTest::newRow(qPrintable(QStringLiteral("a change not yet sent%1").arg(unit))) << int(ChangeNotYetSent) << ack;
+    }
+}
+
+// "Restore factory default" confirmed after a restore or a change: the unit ends with its
+// factory settings, and the controls show them.
+void tst_BackupWindow::factoryResetStands()
+{
+    QFETCH(int, before);
+    QFETCH(bool, acknowledges);
+    // The unit's record ends in its CRC, so a file of it restores byte for byte.
+    BackupBench bench{[&](uint8_t* r) {
+                          K7param::setLeqTime(r, 0, 33);
+                          K7param::setCrc(r, CalcCrc8(r, unsigned(K7paramSize - 1)));
+                      },
+                      before == RestoreBeforeTheRecord};
+    auto& unit = bench.unit();
+    unit.setAcknowledgeRequests(acknowledges);
+    switch (before) {
+    case RestoreBeforeTheRecord:
+        bench.restoreFrom(otherUnitsFile());
+        unit.dropReplies(CmdGetParameters, false);
+        break;
+    case RestoreOfTheUnitsOwnRecord: {
+        auto param = unit.params();
+        auto info = unit.info();
+        SettingsBackupFile::StampCrcs(param.data(), info.data());
+        bench.restoreFrom(SettingsBackupFile::Encode(param.data(), info.data()));
+        QCOMPARE(bench.paramWork(), bytesOf(unit.params()));
+        break;
+    }
+    default: {
+        auto* box = bench.w<QSpinBox>("spinBoxLeq_1");
+        box->setValue(21);
+        QFocusEvent leave(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &leave);
+        break;
+    }
+    }
+    QCOMPARE(bench.boxes.count(), before == ChangeNotYetSent ? 0 : 1);
+
+    // The unit takes a second to reset, so a write-back step falls in between.
+    unit.delayNextReply(CmdFactoryParameters, 100);
+    bench.boxes.answerNextWith(QMessageBox::Ok);
+    bench.w<QPushButton>("pushButtonDefaultParameters")->click();
+    QCOMPARE(bench.boxes.boxes().last().title, QStringLiteral("Default settings"));
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdFactoryParameters) == 1; }, 1000));
+    QVERIFY(k7test::tickUntil(bench.app(), [&] {
+        return MainWindowProbe::paramsReceived(*bench.window) && !bench.app()->IsOutstanding(CmdGetParameters);
+    }, 20000));
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+
+    QCOMPARE(bytesOf(unit.params()), bytesOf(sim::AppUnit::factoryParams()));
+    QCOMPARE(bench.paramWork(), bytesOf(sim::AppUnit::factoryParams()));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(sim::AppUnit::factoryParams().data(), 0)));
 }
 
 void tst_BackupWindow::refusedRestore_data()

@@ -108,6 +108,7 @@ private slots:
     void lostParameterRepliesHoldNothing_data();
     void lostParameterRepliesHoldNothing();
     void lostInformationRecordIsAskedAgain();
+    void lostFactoryResetAnswerHoldsWritesBackOnlyForAWhile();
 };
 
 void tst_WindowWriteBack::commitIsWrittenAndReadBack()
@@ -683,6 +684,32 @@ void tst_WindowWriteBack::lostInformationRecordIsAskedAgain()
     QVERIFY(unit.info() == expected);
     bench.tick(AskAgainTicks);
     QCOMPARE(log.count(retry), 1);
+}
+
+// The unit resets and loses its answer: no write goes out while the reset may still be under way,
+// and once the record asked again has come, a change made meanwhile reaches the unit on top of
+// the factory settings.
+void tst_WindowWriteBack::lostFactoryResetAnswerHoldsWritesBackOnlyForAWhile()
+{
+    Bench bench;
+    auto& unit = bench.unit();
+    K7param::setLeqTime(unit.params().data(), 1, 44);
+    bench.connectUnit();
+    k7test::BoxAnswerer boxes;
+    boxes.answerNextWith(QMessageBox::Ok);
+    unit.dropNextReply(CmdFactoryParameters);
+    QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "on_pushButtonDefaultParameters_clicked"));
+    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+    bench.writeBackPeriod();
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return held(unit, "spinBoxLeq_1") == 21; }, AskAgainTicks + 500));
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    auto expected = sim::AppUnit::factoryParams();
+    K7param::setLeqTime(expected.data(), 0, 21);
+    QVERIFY(unit.params() == expected);
+    bench.drain();
+    QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_2")->value(), int(K7param::leqTime(expected.data(), 1)));
 }
 
 QTEST_MAIN(tst_WindowWriteBack)

@@ -18,6 +18,7 @@ public:
     static bool calMode(const MainWindow& w) { return w.CalMode; }
     static bool serviceMode(const MainWindow& w) { return w.ServiceMode; }
     static bool paramsReceived(const MainWindow& w) { return w.ParamsReceived; }
+    static bool infoReceived(const MainWindow& w) { return w.InfoReceived; }
     static bool clockDeviationHandled(const MainWindow& w) { return w.ClockDeviationHandled; }
     static uint8_t* paramWork(MainWindow& w) { return w.K7paramWork; }
     static uint8_t* paramShadow(MainWindow& w) { return w.K7paramShadow; }
