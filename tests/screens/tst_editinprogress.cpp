@@ -42,7 +42,7 @@ QVariant held(const sim::AppUnit& unit, const QString& control)
         return int(K7param::yellowRed(p, 1));
     if (control == "spinBoxDisplayIllumination")
         return int(K7param::illumination(p));
-    if (control == "spinBoxMicrophoneCorrection")
+    if (control == "spinBoxMicrophoneCorrection" || control == "horizontalSliderMicrophoneCorrection")
         return int(K7param::micCorrection(p));
     if (control == "EqSlider_5")
         return int(K7param::eqBand(p, 4)) - int(K7param::EqBandZero);
@@ -160,6 +160,8 @@ const Row rows[] = {
      Typed, "14", true},
     {"equaliser slider moved with the arrow keys", "calibration", "spinBoxMicrophoneCorrection", "EqSlider_5",
      "labelEqValue_5", ArrowKeys, "", false},
+    {"microphone correction slider moved with the arrow keys", "calibration", "EqSlider_5",
+     "horizontalSliderMicrophoneCorrection", "spinBoxMicrophoneCorrection", ArrowKeys, "", false},
 };
 
 // The unit's record before the test: values that every entry can move in either direction.
