@@ -152,6 +152,7 @@ private slots:
     void backupDuringAReadBack();
     void factoryResetStands_data();
     void factoryResetStands();
+    void recordAfterARestoreIsTaken();
     void refusedRestore_data();
     void refusedRestore();
     void restoreOfUnreadableFileIsRefused_data();
@@ -546,6 +547,29 @@ void tst_BackupWindow::factoryResetStands()
     QCOMPARE(bytesOf(unit.params()), bytesOf(sim::AppUnit::factoryParams()));
     QCOMPARE(bench.paramWork(), bytesOf(sim::AppUnit::factoryParams()));
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(sim::AppUnit::factoryParams().data(), 0)));
+}
+
+// A restore made once the unit's record is in leaves no mark behind: a record the unit sends later,
+// with a value it changed itself, is shown, and stays with the unit.
+void tst_BackupWindow::recordAfterARestoreIsTaken()
+{
+    BackupBench bench{[](uint8_t* r) { K7param::setCrc(r, CalcCrc8(r, unsigned(K7paramSize - 1))); }};
+    auto& unit = bench.unit();
+    auto param = unit.params();
+    auto info = unit.info();
+    SettingsBackupFile::StampCrcs(param.data(), info.data());
+    bench.restoreFrom(SettingsBackupFile::Encode(param.data(), info.data()));
+    QCOMPARE(bench.paramWork(), bytesOf(unit.params()));
+
+    K7param::setLeqTime(unit.params().data(), 1, 44);
+    K7param::setCrc(unit.params().data(), CalcCrc8(unit.params().data(), unsigned(K7paramSize - 1)));
+    unit.sendMessage(CmdGetParameters, std::vector<uint8_t>(unit.params().begin(), unit.params().end()));
+    bench.drain();
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), 44);
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 1)), 44);
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
 }
 
 void tst_BackupWindow::refusedRestore_data()
