@@ -188,7 +188,6 @@ private:
         const QWidget* partner = nullptr;
         bool keeps(const QWidget* w) const { return control && (w == control || w == partner); }
     };
-    EditInProgress FindEditInProgress() const;
     void RefreshControls();
     void ShowLiveValues();
     void ShowUnitError(uint8_t code);

@@ -24,20 +24,14 @@ int wholeDecibels(float value)
 
 } // namespace
 
-// The window's own focus widget, so that a control turned in a window that is not active counts.
-MainWindow::EditInProgress MainWindow::FindEditInProgress() const
-{
-    QWidget* focused = focusWidget();
-    const auto* control = dynamic_cast<const CommitFilter::Control*>(focused);
-    if (!control || !control->EditPending())
-        return {};
-    return {focused, partnerOf(ui, focused)};
-}
-
 void MainWindow::RefreshControls()
 {
     const uint8_t* p = K7paramWork;
-    KeptEdit = FindEditInProgress();
+    // The window's own focus widget, so that a control turned in a window that is not active counts.
+    QWidget* focused = focusWidget();
+    auto* focusedControl = dynamic_cast<CommitFilter::Control*>(focused);
+    if (focusedControl && focusedControl->EditPending())
+        KeptEdit = {focused, UIControls::PartnerOf(focused)};
     const auto shows = [this](const QWidget* w) { return !KeptEdit.keeps(w); };
     // A kept threshold still takes its bound from the record, for the check when it is left.
     const auto setThreshold = [&](ThresholdSlider* slider, uint8_t value, uint8_t limit) {
@@ -111,9 +105,8 @@ void MainWindow::RefreshControls()
             EqSliders[band]->setValue(int(K7param::eqBand(p, band)) - K7param::EqBandZero);
 
     // A focused control the user had not changed shows the record now: that is no edit of theirs.
-    if (!KeptEdit.control)
-        if (auto* control = dynamic_cast<CommitFilter::Control*>(focusWidget()))
-            control->SettleEdit();
+    if (focusedControl && !KeptEdit.control)
+        focusedControl->SettleEdit();
     KeptEdit = {};
     ParamsReceived = true;
 }

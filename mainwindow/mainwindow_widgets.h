@@ -5,8 +5,6 @@
 #include "ui_mainwindow.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 struct DisplaySettingsWidgets {
     QComboBox* filter;
@@ -70,32 +68,6 @@ inline ThresholdWidgets thresholds(const std::unique_ptr<Ui_MainWindow>& ui, int
         return {ui->horizontalSliderGrYe_4, ui->spinBoxGrYe_4, ui->labelMaxGrYe_4, ui->labelMinGrYe_4,
                 ui->horizontalSliderYeRd_4, ui->spinBoxYeRd_4, ui->labelMaxYeRd_4, ui->labelMinYeRd_4};
     }
-}
-
-// The slider that follows w's value and is followed by it, or the spin box of a slider; none for a
-// control that has no partner.
-inline QWidget* partnerOf(const std::unique_ptr<Ui_MainWindow>& ui, const QWidget* w)
-{
-    std::vector<std::pair<QWidget*, QWidget*>> pairs = {
-        {ui->spinBoxDisplayIllumination, ui->horizontalSliderDisplayIllumination},
-        {ui->spinBoxMicrophoneCorrection, ui->horizontalSliderMicrophoneCorrection},
-        {ui->spinBoxSanctionDelay, ui->horizontalSliderSanctionDelay},
-        {ui->spinBoxSanctionTime, ui->horizontalSliderSanctionTime},
-    };
-    for (int d = 0; d < 3; ++d)
-        pairs.emplace_back(displaySettings(ui, d).leqSpinBox, displaySettings(ui, d).leqSlider);
-    for (int pair = 0; pair < 4; ++pair) {
-        const ThresholdWidgets t = thresholds(ui, pair);
-        pairs.emplace_back(t.grYeSpinBox, t.grYeSlider);
-        pairs.emplace_back(t.yeRdSpinBox, t.yeRdSlider);
-    }
-    for (const auto& [a, b] : pairs) {
-        if (w == a)
-            return b;
-        if (w == b)
-            return a;
-    }
-    return nullptr;
 }
 
 // display 0..2: top, bottom left, bottom right

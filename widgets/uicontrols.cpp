@@ -86,6 +86,15 @@ void setLabel(QLabel* label, const QString& text)
         label->setText(text);
 }
 
+// Each widget of a joined pair names the other, so the one can be found from the other.
+constexpr char PartnerProperty[] = "k7Partner";
+
+void pairUp(QWidget* slider, QWidget* spinBox)
+{
+    slider->setProperty(PartnerProperty, QVariant::fromValue<QObject*>(spinBox));
+    spinBox->setProperty(PartnerProperty, QVariant::fromValue<QObject*>(slider));
+}
+
 void setupThresholdRange(ThresholdSlider* slider, QSpinBox* spinBox, QLabel* maxLabel,
                          QLabel* minLabel, int max, int min, const QString& prefix,
                          const QString& suffix, bool upperBound)
@@ -105,6 +114,7 @@ void setupThresholdRange(ThresholdSlider* slider, QSpinBox* spinBox, QLabel* max
                          &ThresholdSlider::setValueFromSpinbox, Qt::UniqueConnection);
         QObject::connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue,
                          Qt::UniqueConnection);
+        pairUp(slider, spinBox);
     }
     UIControls::SetRangeLabels(maxLabel, minLabel, max, min, prefix, suffix);
 }
@@ -146,6 +156,7 @@ void UIControls::SetupRange(QSlider* slider, QSpinBox* spinBox, QLabel* maxLabel
         connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue,
                 Qt::UniqueConnection);
         connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue, Qt::UniqueConnection);
+        pairUp(slider, spinBox);
     }
     SetRangeLabels(maxLabel, minLabel, max, min, prefix, suffix);
 }
@@ -162,6 +173,11 @@ void UIControls::SetupYeRdRange(ThresholdSlider* slider, QSpinBox* spinBox, QLab
                                 const QString& suffix)
 {
     setupThresholdRange(slider, spinBox, maxLabel, minLabel, max, min, prefix, suffix, false);
+}
+
+QWidget* UIControls::PartnerOf(const QWidget* widget)
+{
+    return qobject_cast<QWidget*>(widget->property(PartnerProperty).value<QObject*>());
 }
 
 void UIControls::SetRangeLabels(QLabel* maxLabel, QLabel* minLabel, int max, int min,

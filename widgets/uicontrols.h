@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QWidget;
 class QSlider;
 class QSpinBox;
 class ThresholdSlider;
@@ -55,6 +56,9 @@ public:
     static void SetupYeRdRange(ThresholdSlider* slider, QSpinBox* spinBox, QLabel* maxLabel,
                                QLabel* minLabel, int max, int min, const QString& prefix,
                                const QString& suffix);
+
+    // The widget joined to this one by one of the set-ups above, or none.
+    static QWidget* PartnerOf(const QWidget* widget);
 
     // prefix + number + suffix; a negative minimum drops the prefix so "+" never stands before "-".
     static void SetRangeLabels(QLabel* maxLabel, QLabel* minLabel, int max, int min,

@@ -11,7 +11,6 @@
 #include "support/specialfile.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -86,6 +85,9 @@ QByteArray otherUnitsFile(uint8_t recordVersion = K7param::StructureVersion)
     return SettingsBackupFile::Encode(param.data(), info.data());
 }
 
+// The record ends in its own CRC, as a file holds it, so a file of it restores byte for byte.
+void stampCrc(uint8_t* record) { K7param::setCrc(record, CalcCrc8(record, unsigned(K7paramSize - 1))); }
+
 QByteArray withByte(QByteArray file, int offset, uint8_t value)
 {
     file[offset] = char(value);
@@ -122,6 +124,14 @@ struct BackupBench : Bench {
         dialogs.answerNextWith(name);
         w<QPushButton>("pushButtonLoadSettings")->click();
         return name;
+    }
+    // Restores from a file of the unit's own records.
+    void restoreUnitsOwnRecords()
+    {
+        auto param = unit().params();
+        auto info = unit().info();
+        SettingsBackupFile::StampCrcs(param.data(), info.data());
+        restoreFrom(SettingsBackupFile::Encode(param.data(), info.data()));
     }
     QByteArray paramWork() { return bytesOf(MainWindowProbe::paramWork(*window), K7paramSize); }
     QByteArray paramShadow() { return bytesOf(MainWindowProbe::paramShadow(*window), K7paramSize); }
@@ -465,10 +475,7 @@ void tst_BackupWindow::backupDuringAReadBack()
     BackupBench bench;
     auto& unit = bench.unit();
     unit.delayReplies(CmdGetParameters, 100);
-    auto* box = bench.w<QSpinBox>("spinBoxLeq_1");
-    box->setValue(21);
-    QFocusEvent leave(QEvent::FocusOut);
-    QCoreApplication::sendEvent(box, &leave);
+    commitValue(bench.w<QSpinBox>("spinBoxLeq_1"), 21);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
     QVERIFY(!MainWindowProbe::paramsReceived(*bench.window));
 
@@ -501,10 +508,9 @@ void tst_BackupWindow::factoryResetStands()
 {
     QFETCH(int, before);
     QFETCH(bool, acknowledges);
-    // The unit's record ends in its CRC, so a file of it restores byte for byte.
     BackupBench bench{[&](uint8_t* r) {
                           K7param::setLeqTime(r, 0, 33);
-                          K7param::setCrc(r, CalcCrc8(r, unsigned(K7paramSize - 1)));
+                          stampCrc(r);
                       },
                       before == RestoreBeforeTheRecord};
     auto& unit = bench.unit();
@@ -514,21 +520,13 @@ void tst_BackupWindow::factoryResetStands()
         bench.restoreFrom(otherUnitsFile());
         unit.dropReplies(CmdGetParameters, false);
         break;
-    case RestoreOfTheUnitsOwnRecord: {
-        auto param = unit.params();
-        auto info = unit.info();
-        SettingsBackupFile::StampCrcs(param.data(), info.data());
-        bench.restoreFrom(SettingsBackupFile::Encode(param.data(), info.data()));
+    case RestoreOfTheUnitsOwnRecord:
+        bench.restoreUnitsOwnRecords();
         QCOMPARE(bench.paramWork(), bytesOf(unit.params()));
         break;
-    }
-    default: {
-        auto* box = bench.w<QSpinBox>("spinBoxLeq_1");
-        box->setValue(21);
-        QFocusEvent leave(QEvent::FocusOut);
-        QCoreApplication::sendEvent(box, &leave);
+    default:
+        commitValue(bench.w<QSpinBox>("spinBoxLeq_1"), 21);
         break;
-    }
     }
     QCOMPARE(bench.boxes.count(), before == ChangeNotYetSent ? 0 : 1);
 
@@ -553,16 +551,13 @@ void tst_BackupWindow::factoryResetStands()
 // with a value it changed itself, is shown, and stays with the unit.
 void tst_BackupWindow::recordAfterARestoreIsTaken()
 {
-    BackupBench bench{[](uint8_t* r) { K7param::setCrc(r, CalcCrc8(r, unsigned(K7paramSize - 1))); }};
+    BackupBench bench{stampCrc};
     auto& unit = bench.unit();
-    auto param = unit.params();
-    auto info = unit.info();
-    SettingsBackupFile::StampCrcs(param.data(), info.data());
-    bench.restoreFrom(SettingsBackupFile::Encode(param.data(), info.data()));
+    bench.restoreUnitsOwnRecords();
     QCOMPARE(bench.paramWork(), bytesOf(unit.params()));
 
     K7param::setLeqTime(unit.params().data(), 1, 44);
-    K7param::setCrc(unit.params().data(), CalcCrc8(unit.params().data(), unsigned(K7paramSize - 1)));
+    stampCrc(unit.params().data());
     unit.sendMessage(CmdGetParameters, std::vector<uint8_t>(unit.params().begin(), unit.params().end()));
     bench.drain();
     bench.writeBackPeriod();

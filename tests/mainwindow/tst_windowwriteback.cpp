@@ -10,7 +10,6 @@
 #include "widgets/st_spinbox.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLCDNumber>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -21,14 +20,6 @@ using namespace windowbench;
 namespace {
 
 constexpr int AskAgainTicks = MainWindow::AskAgainMs / cApplication::PollIntervalMs;
-
-// The user leaves the spin box: that is its commit.
-void commit(st_spinbox* box, int value)
-{
-    box->setValue(value);
-    QFocusEvent leave(QEvent::FocusOut);
-    QCoreApplication::sendEvent(box, &leave);
-}
 
 // The requests from the first of command on.
 std::vector<int> from(const sim::AppUnit& unit, int command)
@@ -43,7 +34,7 @@ void edit(Bench& bench, const QString& control, int value)
     if (auto* list = bench.window->findChild<QComboBox*>(control))
         list->setCurrentIndex(value);
     else
-        commit(bench.w<st_spinbox>(control), value);
+        commitValue(bench.w<st_spinbox>(control), value);
 }
 
 int shown(Bench& bench, const QString& control)
@@ -119,7 +110,7 @@ void tst_WindowWriteBack::commitIsWrittenAndReadBack()
     const auto before = unit.params();
     unit.clearRequests();
 
-    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 33);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_2"), 33);
     QCOMPARE(countOf(unit, CmdSetParameters), 0); // nothing is sent at once
     bench.writeBackPeriod();
 
@@ -148,7 +139,7 @@ void tst_WindowWriteBack::commitsOfOnePeriodGoInOneWrite()
 
     bench.w<QComboBox>("comboFilter_1")->setCurrentIndex(2);
     bench.tick(5 * 4);
-    commit(bench.w<st_spinbox>("spinBoxLeq_3"), 7);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_3"), 7);
     bench.w<QComboBox>("comboBoxResponse_2")->setCurrentIndex(0); // Slow
     bench.writeBackPeriod();
 
@@ -170,9 +161,9 @@ void tst_WindowWriteBack::valueSetBackSendsNothing()
 
     auto* leq = bench.w<st_spinbox>("spinBoxLeq_1");
     const int shown = leq->value();
-    commit(leq, shown + 5);
+    commitValue(leq, shown + 5);
     bench.w<QComboBox>("comboFilter_3")->setCurrentIndex(0);
-    commit(leq, shown);
+    commitValue(leq, shown);
     bench.w<QComboBox>("comboFilter_3")->setCurrentIndex(1);
     bench.writeBackPeriod();
     bench.writeBackPeriod();
@@ -252,7 +243,7 @@ void tst_WindowWriteBack::readBackShowsTheUnitWhereNothingChanged()
     unit.delayReplies(CmdGetParameters, 100);
     unit.answerWithStatus(CmdSetParameters, sim::AppUnit::StatusBadRequest);
 
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
     K7param::setLeqTime(unit.params().data(), 2, 44);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 500));
@@ -271,13 +262,13 @@ void tst_WindowWriteBack::readBackNeverAnsweredStopsFurtherWrites()
     bench.connectUnit();
     auto& unit = bench.unit();
     unit.dropNextReply(CmdGetParameters);
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetParameters), 1);
 
     // No live record is shown and no further write made until the record comes again.
     bench.unit().sendMessage(CmdGetLiveValues, LiveRecord().display(0, 1, 0, 99, 16, 0).bytes);
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 30);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 30);
     bench.writeBackPeriod();
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetParameters), 1);
@@ -292,9 +283,9 @@ void tst_WindowWriteBack::unitPluggedInDuringAReadBackKeepsItsRecord()
     bench.connectUnit();
     auto& first = bench.unit();
     first.delayReplies(CmdGetParameters, 100);
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(first, CmdSetParameters) == 1; }, 100));
-    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 33);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_2"), 33);
     bench.device.unplug();
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
 
@@ -327,7 +318,7 @@ void tst_WindowWriteBack::informationRecordIsWrittenWithoutReadBack()
     info[100] ^= 0x5a;
     K7info::setDateStamp(expected.data(), 0x00260309);
     expected[100] ^= 0x5a;
-    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 3); // and the parameter record in the same period
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_2"), 3); // and the parameter record in the same period
     // The read-back does not hold the queue: acknowledged, it lets the next write out before its answer.
     QStringList events;
     connect(bench.app(), &cApplication::MsgReceived, [&events](uint cmd, uint8_t*, uint) {
@@ -452,11 +443,11 @@ void tst_WindowWriteBack::commitsGetPastAClockThatIsLateOrLost()
         if (t == droppedTicks)
             unit.dropReplies(CmdGetTimeDate, false);
         if (t == 2000)
-            commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+            commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
         bench.tick();
     }
     const int clockRequests = countOf(unit, CmdGetTimeDate);
-    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 42);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_2"), 42);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7param::leqTime(unit.params().data(), 1) == 42; }, 300));
     bench.drain();
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
@@ -484,7 +475,7 @@ void tst_WindowWriteBack::lostClockReplyHoldsACommitBackOnceAtMost()
     const int asked = countOf(unit, CmdGetTimeDate);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetTimeDate) == asked + 1; }, 100));
 
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
     // The give-up time of a clock request and a second, in 10 ms ticks.
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; },
                               cApplication::ReplyTimeoutTicksFor(CmdGetTimeDate) + 100));
@@ -513,7 +504,7 @@ void tst_WindowWriteBack::lostParameterRecordIsAskedAgain()
     } else {
         bench.connectUnit();
         unit.dropNextReply(CmdGetParameters);
-        commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+        commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
         QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == 2; }, 200));
     }
     const int asked = countOf(unit, CmdGetParameters);
@@ -533,7 +524,7 @@ void tst_WindowWriteBack::lostParameterRecordIsAskedAgain()
     QCOMPARE(bench.w<st_spinbox>("spinBoxLeq_3")->value(), 44);
 
     // Commits reach the unit again.
-    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 9);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_2"), 9);
     bench.writeBackPeriod();
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 1)), 9);
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 2)), 44);
@@ -576,7 +567,7 @@ void tst_WindowWriteBack::lateAnswersWithinTheirLimitAreWaitedFor()
     if (command == CmdCalibratePreAmp)
         QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "on_pushButtonPreAmp_clicked"));
     else
-        commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+        commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return receivedThen >= 0; }, latePolls + 200));
     QCOMPARE(receivedThen, answeredAt + 1);
     bench.drain();
@@ -616,13 +607,13 @@ void tst_WindowWriteBack::lostParameterRepliesHoldNothing()
     auto& unit = bench.unit();
     unit.setAcknowledgeRequests(acknowledges);
     unit.dropReplies(CmdGetParameters, true);
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdGetParameters) == 2; }, 100));
 
     // 30 s: the record is asked again about every 10 s, the clock every 150 ms; no write is made
     // while the unit's record is not in.
     const int clocks = countOf(unit, CmdGetTimeDate);
-    commit(bench.w<st_spinbox>("spinBoxLeq_3"), 5);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_3"), 5);
     bench.tick(3000);
     QVERIFY(countOf(unit, CmdGetParameters) >= 4);
     const int clockRequests = countOf(unit, CmdGetTimeDate) - clocks;
@@ -642,7 +633,7 @@ void tst_WindowWriteBack::lostParameterRepliesHoldNothing()
                               infoWriteTicks));
 
     // The unit answers again: its record is read, and values changed meanwhile reach it.
-    commit(bench.w<st_spinbox>("spinBoxLeq_2"), 9);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_2"), 9);
     unit.dropReplies(CmdGetParameters, false);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return K7param::leqTime(unit.params().data(), 1) == 9; }, 1200));
     bench.drain();
@@ -699,7 +690,7 @@ void tst_WindowWriteBack::lostFactoryResetAnswerHoldsWritesBackOnlyForAWhile()
     boxes.answerNextWith(QMessageBox::Ok);
     unit.dropNextReply(CmdFactoryParameters);
     QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "on_pushButtonDefaultParameters_clicked"));
-    commit(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
+    commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 21);
     bench.writeBackPeriod();
     QCOMPARE(countOf(unit, CmdSetParameters), 0);
 

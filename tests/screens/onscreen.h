@@ -3,6 +3,8 @@
 
 #include "support/windowbench.h"
 
+#include "protocol/bcdtime.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,6 +53,41 @@ inline QVariant partnerShows(QWidget* w)
     if (auto* label = qobject_cast<QLabel*>(w))
         return label->text().toInt();
     return shown(w);
+}
+
+// The unit's value behind a control of the form, as the control shows it. Controls are named by
+// their field and end in the number of their display, band or grid cell, from 1; the time-slot
+// grid shows the first slot.
+inline QVariant held(const sim::AppUnit& unit, const QString& control)
+{
+    using namespace K7param;
+    const uint8_t* p = unit.params().data();
+    const int i = control.section(QLatin1Char('_'), -1).toInt() - 1;
+    const auto is = [&](const char* field) { return control.contains(QLatin1String(field)); };
+    if (is("comboFilter_"))
+        return int(weighting(p, i));
+    if (is("Leq_"))
+        return int(leqTime(p, i));
+    if (is("GrYe_"))
+        return int(i == Displays ? ledBarGreenYellow(p) : greenYellow(p, i));
+    if (is("YeRd_"))
+        return int(i == Displays ? ledBarYellowRed(p) : yellowRed(p, i));
+    if (is("DisplayIllumination"))
+        return int(illumination(p));
+    if (is("SanctionDelay"))
+        return int(breakerDelay(p) / BreakerTicksPerSecond);
+    if (is("SanctionTime"))
+        return int(breakerTime(p) / BreakerTicksPerSecond);
+    if (is("MicrophoneCorrection"))
+        return int(micCorrection(p));
+    if (is("EqSlider_"))
+        return int(eqBand(p, i)) - int(EqBandZero);
+    if (is("spinBoxReduction_"))
+        return int(levelCorrection(p, i % Displays, i / Displays, 0));
+    if (is("timeEditor_"))
+        return BcdTime::toTime(timeSlotStart(p, i, 0));
+    qFatal("no field known for %s", qPrintable(control));
+    return {};
 }
 
 // The window shown at a size and made active; hidden again before the bench goes, so a control

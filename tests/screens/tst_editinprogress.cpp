@@ -24,39 +24,6 @@ namespace {
 
 enum Entry { Typed, Wheel, ArrowKeys, Dragged };
 
-// The unit's value behind a control, as the control shows it.
-QVariant held(const sim::AppUnit& unit, const QString& control)
-{
-    const uint8_t* p = unit.params().data();
-    if (control == "spinBoxSanctionDelay")
-        return int(K7param::breakerDelay(p) / K7param::BreakerTicksPerSecond);
-    if (control == "spinBoxSanctionTime" || control == "horizontalSliderSanctionTime")
-        return int(K7param::breakerTime(p) / K7param::BreakerTicksPerSecond);
-    if (control == "spinBoxLeq_1")
-        return int(K7param::leqTime(p, 0));
-    if (control == "horizontalSliderLeq_3")
-        return int(K7param::leqTime(p, 2));
-    if (control == "spinBoxGrYe_2")
-        return int(K7param::greenYellow(p, 1));
-    if (control == "horizontalSliderYeRd_2")
-        return int(K7param::yellowRed(p, 1));
-    if (control == "spinBoxDisplayIllumination")
-        return int(K7param::illumination(p));
-    if (control == "spinBoxMicrophoneCorrection" || control == "horizontalSliderMicrophoneCorrection")
-        return int(K7param::micCorrection(p));
-    if (control == "EqSlider_5")
-        return int(K7param::eqBand(p, 4)) - int(K7param::EqBandZero);
-    // Monday's and Tuesday's corrections of display 1 and start times, in the first slot.
-    if (control == "spinBoxReduction_1")
-        return int(K7param::levelCorrection(p, 0, 0, 0));
-    if (control == "spinBoxReduction_4")
-        return int(K7param::levelCorrection(p, 0, 1, 0));
-    if (control == "timeEditor_2")
-        return BcdTime::toTime(K7param::timeSlotStart(p, 1, 0));
-    qFatal("no field known for %s", qPrintable(control));
-    return {};
-}
-
 // The unit's record changed at the control's field, as the unit itself may change it.
 void changeInUnit(sim::AppUnit& unit, const QString& control)
 {

@@ -21,26 +21,6 @@ namespace {
 
 enum Stored { Byte, StartTime, DayAsked };
 
-// The unit's value behind a control, as the control shows it.
-QVariant held(const sim::AppUnit& unit, const QString& control)
-{
-    const uint8_t* p = unit.params().data();
-    if (control == "spinBoxGrYe_2" || control == "horizontalSliderGrYe_2")
-        return int(K7param::greenYellow(p, 1));
-    if (control == "comboFilter_2")
-        return int(K7param::weighting(p, 1));
-    if (control == "horizontalSliderLeq_1")
-        return int(K7param::leqTime(p, 0));
-    if (control == "horizontalSliderDisplayIllumination")
-        return int(K7param::illumination(p));
-    if (control == "horizontalSliderSanctionTime")
-        return int(K7param::breakerTime(p) >> 4);
-    if (control == "EqSlider_5")
-        return int(K7param::eqBand(p, 4)) - int(K7param::EqBandZero);
-    qFatal("no field known for %s", qPrintable(control));
-    return {};
-}
-
 // What the unit holds for the control, or for the date picker the last day it was asked for.
 QVariant stored(Bench& bench, int kind, int offset)
 {

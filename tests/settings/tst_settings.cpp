@@ -22,14 +22,6 @@ using namespace windowbench;
 
 namespace {
 
-// The user sets a value and leaves the control: that is its commit.
-void commitValue(QWidget* control, int value)
-{
-    control->setProperty("value", value);
-    QFocusEvent leave(QEvent::FocusOut);
-    QCoreApplication::sendEvent(control, &leave);
-}
-
 // A record field by a short name, as a number.
 double fieldOf(const uint8_t* p, const QString& name)
 {

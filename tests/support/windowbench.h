@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -29,6 +30,14 @@ T* widget(QWidget* window, const QString& name)
     if (!w)
         qFatal("the form has no %s of that class", qPrintable(name));
     return w;
+}
+
+// The user sets a value and leaves the control: that is its commit.
+inline void commitValue(QWidget* control, int value)
+{
+    control->setProperty("value", value);
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(control, &leave);
 }
 
 // Commands of the requests the unit has received so far.
