@@ -35,8 +35,7 @@ bool ThresholdSlider::eventFilter(QObject* watched, QEvent* event)
 void ThresholdSlider::reemitValueChanged(int NewValue)
 {
     const auto v = uint8_t(NewValue);
-    if (v == m_threshold)
-        return;
+    // Checked also for a value accepted before: the bound may have moved since.
     if (outOfBound(v)) {
         // Stored first, so the partner's echo of the new position finds nothing to do.
         m_threshold = m_limit;
@@ -44,6 +43,8 @@ void ThresholdSlider::reemitValueChanged(int NewValue)
         emit ThresholdChanged(m_limit);
         return;
     }
+    if (v == m_threshold)
+        return;
     m_threshold = v;
     emit ThresholdChanged(v);
 }

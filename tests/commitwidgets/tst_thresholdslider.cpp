@@ -65,7 +65,7 @@ private slots:
     void dragPastTheLimitStopsAtIt_data();
     void dragPastTheLimitStopsAtIt();
     void releaseWithoutMovementCommitsThePositionOnly();
-    void limitWrittenBelowThePositionAppliesFromTheNextChange();
+    void limitWrittenBelowThePositionHoldsTheNextCommit();
     void setValueAndLimit_data();
     void setValueAndLimit();
     void setValueAndLimitWithTheSameValueOnlyMovesTheBound();
@@ -210,7 +210,7 @@ void tst_ThresholdSlider::releaseWithoutMovementCommitsThePositionOnly()
     QCOMPARE(pair.thresholds->count(), 0);
 }
 
-void tst_ThresholdSlider::limitWrittenBelowThePositionAppliesFromTheNextChange()
+void tst_ThresholdSlider::limitWrittenBelowThePositionHoldsTheNextCommit()
 {
     Pair pair(true);
     QVERIFY(pair.page.showActive());
@@ -223,9 +223,12 @@ void tst_ThresholdSlider::limitWrittenBelowThePositionAppliesFromTheNextChange()
     QCOMPARE(pair.box->value(), 80);
     QCOMPARE(moves.count(), 0);
 
+    // A release without movement commits the position only as far as the new bound allows: a
+    // partner moved meanwhile must not be passed.
     QTest::mouseRelease(pair.slider, Qt::LeftButton);
-    QCOMPARE(pair.commits->last().at(0).toInt(), 80);
-    QCOMPARE(pair.thresholds->count(), 0);
+    QCOMPARE(pair.commits->last().at(0).toInt(), 70);
+    QCOMPARE(pair.slider->value(), 70);
+    QCOMPARE(pair.box->value(), 70);
 
     pair.box->setFocus();
     QTest::keyClick(pair.box, Qt::Key_Up);
