@@ -5,6 +5,7 @@
 // mainwindow_*.cpp files beside this one.
 
 #include "link/cloglimiter.h"
+#include "mainwindow/paramchanges.h"
 #include "protocol/records.h"
 
 #include <QDate>
@@ -198,12 +199,32 @@ private:
     QString LeqTimeUnit(int display) const;
     void SyncTick();
     bool ParamsDiffer() const;
-    // The unit's parameter record has come since the connection: the shadow holds it, or what
-    // was sent of it since.
-    bool ParamsKnown() const { return ParamsReceived || ReadBackPending; }
     bool InfoDiffers() const;
     void AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record);
+
+    // ---- The parameter record's intake: every record the unit sends, every change of the user's.
+    // Where the record stands with the unit.
+    enum class Intake {
+        AwaitingRecord, // connected, the unit's first record not yet in
+        InStep,         // the shadow holds the unit's record
+        ReadBackDue,    // a write is out, its read-back due; the shadow holds what was sent
+        ResetRecordDue, // a factory reset asked for, its record due: nothing is written meanwhile
+    };
+    // The user changes the working copy: set writes the fields, which become changes of the user's.
+    void Change(const std::function<void(uint8_t*)>& set);
+    // A change the unit holds already has reached it: a record that comes later stands over it.
+    void ForgetWhatTheUnitHolds();
+    // Every record of the unit: the record, with the user's changes not yet sent laid over it.
     void TakeParameterRecord(const uint8_t* record);
+    // The working copy made anew from the shadow and the user's changes, held to the rules and shown.
+    void ShowRecordWithChanges();
+    // Holds the working copy to the unit's rules; true (and logged) if a value had to change.
+    bool KeepUnitRules();
+    void FactoryResetAnswered(bool done);
+    // The shadow holds a record of the unit's (or what was sent of it) since the connection.
+    bool UnitRecordKnown() const;
+    // The controls show what the unit holds: live records fit them.
+    bool ParamsReceived() const;
     void CommitFocusedBox();
     void WriteBackBeforeClose();
 
@@ -223,7 +244,6 @@ private:
     std::unique_ptr<Ui_MainWindow> ui;
     bool DebugMode = false;
     bool CalMode = false;
-    bool ParamsReceived = false;
     bool InfoReceived = false;
     QString VersionMajor;
     QString VersionMinor;
@@ -286,14 +306,16 @@ private:
     // after AskAgainMs it is asked again.
     int ParamsWaitCalls = 0;
     int InfoWaitCalls = 0;
-    // A parameter write whose read-back has not yet come: K7paramShadow holds what was sent.
-    bool ReadBackPending = false;
-    // A restore made before the unit's first record: that record does not overwrite it.
-    bool RestoredBeforeRecord = false;
-    // A factory reset asked for and its record not yet in: no parameter write goes out before that
-    // record, which would put the old settings over the factory ones, and it keeps only what the
-    // user changed since asking.
-    bool FactoryResetAsked = false;
+    Intake ParamIntake = Intake::AwaitingRecord;
+    // Where the intake goes back to if the unit refuses the factory reset.
+    Intake ResumeAfterReset = Intake::AwaitingRecord;
+    // The user's changes the unit has not been sent, and those set aside by a factory reset's
+    // confirmation, which come back if the unit refuses the reset.
+    ParamChanges UserChanges;
+    ParamChanges ChangesBeforeReset;
+    // The controls are being set from the record: what their commit slots store is no change of
+    // the user's.
+    bool Refreshing = false;
     // What the refresh running now leaves alone.
     EditInProgress KeptEdit;
     // The close write-back runs: nothing may open a box (its event loop would tick the link).

@@ -17,7 +17,8 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
 {
     // Until the unit's records are in, the working copies hold nothing of this unit's: a file of
     // them would not restore, or restore another unit's settings. Said before the user picks a name.
-    if (!ParamsKnown() || !InfoReceived) {
+    // So do they after a factory reset asked for, until its record is in.
+    if (!UnitRecordKnown() || ParamIntake == Intake::ResetRecordDue || !InfoReceived) {
         qDebug("on_pushButtonSaveSettings_clicked-> the unit's settings have not been read yet");
         QMessageBox::critical(this, tr("Backup error"),
                               tr("Settings not saved, the unit's settings have not been read yet") + QStringLiteral("."));
@@ -39,7 +40,11 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
         qDebug("on_pushButtonSaveSettings_clicked-> could not open settings file for writing");
     } else {
         // Into the working copies themselves: when the bytes change, the write-back sends them.
-        SettingsBackupFile::StampCrcs(K7paramWork, K7infoWork);
+        uint8_t stamped[K7paramSize];
+        std::memcpy(stamped, K7paramWork, K7paramSize);
+        SettingsBackupFile::StampCrcs(stamped, K7infoWork);
+        const uint8_t crc = K7param::crc(stamped);
+        Change([crc](uint8_t* p) { K7param::setCrc(p, crc); });
         qDebug("on_pushButtonSaveSettings_clicked->  crc: 0x%02hx", ushort(K7param::crc(K7paramWork)));
         const QByteArray bytes = SettingsBackupFile::Encode(K7paramWork, K7infoWork);
         // A full disk may show only in the flush, and commit would put the cut file in place
@@ -113,8 +118,7 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
     }
     const uint8_t* const restored = backup.param.data();
     // Until the unit's record is in, the layout this program speaks is the one to match.
-    const bool unitRecordKnown = ParamsKnown();
-    const uint8_t unitVersion = unitRecordKnown ? K7param::structureVersion(K7paramShadow) : K7param::StructureVersion;
+    const uint8_t unitVersion = UnitRecordKnown() ? K7param::structureVersion(K7paramShadow) : K7param::StructureVersion;
     if (refusal.isEmpty() && K7param::structureVersion(restored) != unitVersion) {
         // Another layout would put every byte in the wrong field of the unit.
         qWarning("on_pushButtonLoadSettings_clicked-> Parameter structure version %u, the unit's is %u",
@@ -126,9 +130,10 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
         return;
     }
 
-    std::memcpy(K7paramWork, backup.param.data(), K7paramSize);
-    // The unit's first record would overwrite the working copy: it keeps the restore instead.
-    RestoredBeforeRecord = !unitRecordKnown;
+    // The file's record is the user's latest act, field for field, whatever record comes next.
+    UserChanges.takeRecord(backup.param.data());
+    UserChanges.layOver(K7paramWork);
+    ForgetWhatTheUnitHolds();
     qDebug("on_pushButtonLoadSettings_clicked -> parameter structure succesfull restored");
     QMessageBox::information(this, tr("Restored settings"),
                              tr("Settings succesfull restored from file") + ": \n\n" + fileName + "\n\n"

@@ -41,7 +41,8 @@ void MainWindow::WriteBackBeforeClose()
     if (!Application || !Application->Connected())
         return;
     // A write the write-back step has already queued counts as a change until the unit has it.
-    const bool paramsChanged = ParamsDiffer() || (!ParamsReceived && Application->IsOutstanding(CmdSetParameters));
+    const bool inStep = ParamIntake == Intake::InStep;
+    const bool paramsChanged = ParamsDiffer() || (!inStep && Application->IsOutstanding(CmdSetParameters));
     const bool infoChanged = (InfoReceived && InfoDiffers()) || Application->IsOutstanding(CmdSetInforMation);
     if (!paramsChanged && !infoChanged)
         return;
@@ -55,7 +56,7 @@ void MainWindow::WriteBackBeforeClose()
                 infoAnswered = true;
         });
     auto sent = [&] {
-        return (!paramsChanged || (ParamsReceived && !ParamsDiffer()))
+        return (!paramsChanged || (ParamIntake == Intake::InStep && !ParamsDiffer()))
                && (!infoChanged || (infoAnswered && !InfoDiffers()));
     };
     // No clock requests meanwhile: they would only queue up. Replies that would open a box open
@@ -66,7 +67,7 @@ void MainWindow::WriteBackBeforeClose()
     for (int tick = 0; tick < ticks && Application->Connected() && !sent(); ++tick) {
         // The write-back step, whenever it has a record to send; a write it could not queue is
         // tried again on the next tick.
-        if ((ParamsReceived && ParamsDiffer()) || (InfoReceived && InfoDiffers()))
+        if ((ParamIntake == Intake::InStep && ParamsDiffer()) || (InfoReceived && InfoDiffers()))
             SyncTick();
         QMetaObject::invokeMethod(Application.get(), "TimeOut", Qt::DirectConnection);
         if (sent())

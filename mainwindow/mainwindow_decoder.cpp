@@ -191,14 +191,11 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
                   "UsbProcessMsg-> CmdSetParameters: Settings saving error: , 0x%02hx");
         break;
     case CmdFactoryParameters:
-        if (pData[0] == 0) {
+        if (pData[0] == 0)
             qDebug("UsbProcessMsg-> CmdFactoryParameters: succesfull restored");
-            Application->SendMsg(CmdGetParameters, nullptr, 0, true);
-        } else {
+        else
             qDebug("UsbProcessMsg-> CmdFactoryParameters: error %u", unsigned(pData[0]));
-            // The unit keeps its settings: what was not yet sent goes out as before.
-            FactoryResetAsked = false;
-        }
+        FactoryResetAnswered(pData[0] == 0);
         break;
     case CmdGetInformation:
         qDebug("UsbProcessMsg-> CmdGetInformation: received size of K7info: %u", size);
@@ -262,7 +259,7 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
     case CmdGetLiveValues:
         // Before the parameter record (and between a write and its read-back) the live page
         // would show units the controls do not know yet.
-        if (!ParamsReceived)
+        if (!ParamsReceived())
             break;
         std::memcpy(LiveValues, pData, LiveDataSize);
         ShowLiveValues();
@@ -351,13 +348,13 @@ void MainWindow::UsbProcessMsg(uint Cmd, uint8_t* pData, uint size)
 
 void MainWindow::ConnectSequence()
 {
-    ParamsReceived = false;
+    // What was changed with the unit before is not this unit's.
+    ParamIntake = Intake::AwaitingRecord;
+    UserChanges.clear();
+    ChangesBeforeReset.clear();
     InfoReceived = false;
     ParamsWaitCalls = 0;
     InfoWaitCalls = 0;
-    ReadBackPending = false;
-    RestoredBeforeRecord = false;
-    FactoryResetAsked = false;
     // One request at a time: the parameter record is decoded before any other answer, and live
     // values (sent only once live mode is on) find it there.
     Application->SendMsg(CmdGetParameters, nullptr, 0, true);

@@ -151,7 +151,7 @@ void MainWindow::PreAmpCalibrated(float gain)
 {
     const bool ok = isCalibration(gain);
     if (ok)
-        K7param::setPreAmpGain(K7paramWork, gain);
+        Change([gain](uint8_t* p) { K7param::setPreAmpGain(p, gain); });
     showCalibrationResult(this, ClosingWriteBack, ok, tr("Calibration"), tr("preamplifier"),
                           ok ? tr("succesfull") : tr("failed"));
 }
@@ -160,7 +160,7 @@ void MainWindow::MicSensitivityCalibrated(float volts)
 {
     const bool ok = isCalibration(volts);
     if (ok)
-        K7param::setMicSensitivity(K7paramWork, volts);
+        Change([volts](uint8_t* p) { K7param::setMicSensitivity(p, volts); });
     showCalibrationResult(this, ClosingWriteBack, ok, tr("Calibration"), tr("microphone"),
                           ok ? tr("succesfull") : tr("failed"));
 }

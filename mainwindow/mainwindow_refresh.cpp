@@ -27,6 +27,7 @@ int wholeDecibels(float value)
 void MainWindow::RefreshControls()
 {
     const uint8_t* p = K7paramWork;
+    Refreshing = true;
     // The window's own focus widget, so that a control turned in a window that is not active counts.
     QWidget* focused = focusWidget();
     auto* focusedControl = dynamic_cast<CommitFilter::Control*>(focused);
@@ -108,5 +109,5 @@ void MainWindow::RefreshControls()
     if (focusedControl && !KeptEdit.control)
         focusedControl->SettleEdit();
     KeptEdit = {};
-    ParamsReceived = true;
+    Refreshing = false;
 }

@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -35,7 +36,7 @@ void MainWindow::on_comboFilter_1_currentIndexChanged(int index)
     // No item: the unit holds a code the list does not offer; keep it.
     if (index < 0)
         return;
-    K7param::setWeighting(K7paramWork, 0, uint8_t(index));
+    Change([&](uint8_t* p) { K7param::setWeighting(p, 0, uint8_t(index)); });
 }
 
 void MainWindow::on_comboFilter_2_currentIndexChanged(int index)
@@ -43,7 +44,7 @@ void MainWindow::on_comboFilter_2_currentIndexChanged(int index)
     // No item: the unit holds a code the list does not offer; keep it.
     if (index < 0)
         return;
-    K7param::setWeighting(K7paramWork, 1, uint8_t(index));
+    Change([&](uint8_t* p) { K7param::setWeighting(p, 1, uint8_t(index)); });
 }
 
 void MainWindow::on_comboFilter_3_currentIndexChanged(int index)
@@ -51,81 +52,113 @@ void MainWindow::on_comboFilter_3_currentIndexChanged(int index)
     // No item: the unit holds a code the list does not offer; keep it.
     if (index < 0)
         return;
-    K7param::setWeighting(K7paramWork, 2, uint8_t(index));
+    Change([&](uint8_t* p) { K7param::setWeighting(p, 2, uint8_t(index)); });
 }
 
 void MainWindow::on_comboBoxResponse_1_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    K7param::setResponse(K7paramWork, 0, uint8_t(codeOf(ui->comboBoxResponse_1, index)));
+    Change([&](uint8_t* p) { K7param::setResponse(p, 0, uint8_t(codeOf(ui->comboBoxResponse_1, index))); });
 }
 
 void MainWindow::on_comboBoxResponse_2_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    K7param::setResponse(K7paramWork, 1, uint8_t(codeOf(ui->comboBoxResponse_2, index)));
+    Change([&](uint8_t* p) { K7param::setResponse(p, 1, uint8_t(codeOf(ui->comboBoxResponse_2, index))); });
 }
 
 void MainWindow::on_comboBoxResponse_3_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    K7param::setResponse(K7paramWork, 2, uint8_t(codeOf(ui->comboBoxResponse_3, index)));
+    Change([&](uint8_t* p) { K7param::setResponse(p, 2, uint8_t(codeOf(ui->comboBoxResponse_3, index))); });
 }
 
 void MainWindow::on_spinBoxLeq_1_MouseUpEvent(int value)
 {
-    K7param::setLeqTime(K7paramWork, 0, uint8_t(value));
+    Change([&](uint8_t* p) { K7param::setLeqTime(p, 0, uint8_t(value)); });
 }
 
 void MainWindow::on_spinBoxLeq_2_MouseUpEvent(int value)
 {
-    K7param::setLeqTime(K7paramWork, 1, uint8_t(value));
+    Change([&](uint8_t* p) { K7param::setLeqTime(p, 1, uint8_t(value)); });
 }
 
 void MainWindow::on_spinBoxLeq_3_MouseUpEvent(int value)
 {
-    K7param::setLeqTime(K7paramWork, 2, uint8_t(value));
+    Change([&](uint8_t* p) { K7param::setLeqTime(p, 2, uint8_t(value)); });
 }
 
 void MainWindow::on_horizontalSliderLeq_1_MouseUpEvent(int value)
 {
-    K7param::setLeqTime(K7paramWork, 0, uint8_t(value));
+    Change([&](uint8_t* p) { K7param::setLeqTime(p, 0, uint8_t(value)); });
 }
 
 void MainWindow::on_horizontalSliderLeq_2_MouseUpEvent(int value)
 {
-    K7param::setLeqTime(K7paramWork, 1, uint8_t(value));
+    Change([&](uint8_t* p) { K7param::setLeqTime(p, 1, uint8_t(value)); });
 }
 
 void MainWindow::on_horizontalSliderLeq_3_MouseUpEvent(int value)
 {
-    K7param::setLeqTime(K7paramWork, 2, uint8_t(value));
+    Change([&](uint8_t* p) { K7param::setLeqTime(p, 2, uint8_t(value)); });
 }
 
-// ---- Threshold pairs: pair 0..2 are the displays, 3 the LED bar. Each commit moves the
-// partner's bound so the user cannot make green/yellow reach yellow/red.
+// ---- Threshold pairs: pair 0..2 are the displays, 3 the LED bar. A commit is held to the bound
+// the partner sets in the working copy now, whatever bound the control showed, and moves the
+// partner's bound, so green/yellow never reaches yellow/red.
+
+namespace {
+
+uint8_t greenYellowOf(const uint8_t* p, int pair)
+{
+    return pair < K7param::Displays ? K7param::greenYellow(p, pair) : K7param::ledBarGreenYellow(p);
+}
+
+uint8_t yellowRedOf(const uint8_t* p, int pair)
+{
+    return pair < K7param::Displays ? K7param::yellowRed(p, pair) : K7param::ledBarYellowRed(p);
+}
+
+// The value held, logged when it differs from what was committed.
+int heldTo(int value, int bound, bool below, const char* name, int pair)
+{
+    const int held = below ? std::min(value, bound) : std::max(value, bound);
+    if (held != value)
+        qDebug("KeepUnitRules-> %s %d of pair %d held at %d", name, value, pair + 1, held);
+    return held;
+}
+
+} // namespace
 
 void MainWindow::CommitGreenYellow(int pair, int value)
 {
+    const int held = heldTo(value, yellowRedOf(K7paramWork, pair) - 1, true, "green/yellow", pair);
     if (pair < K7param::Displays)
-        K7param::setGreenYellow(K7paramWork, pair, uint8_t(value));
+        Change([&](uint8_t* p) { K7param::setGreenYellow(p, pair, uint8_t(held)); });
     else
-        K7param::setLedBarGreenYellow(K7paramWork, uint8_t(value));
-    thresholds(ui, pair).yeRdSlider->setLimit(uint8_t(value + 1));
+        Change([&](uint8_t* p) { K7param::setLedBarGreenYellow(p, uint8_t(held)); });
+    const ThresholdWidgets t = thresholds(ui, pair);
+    if (held != value)
+        t.grYeSlider->setValueAndLimit(uint8_t(held), uint8_t(held));
+    t.yeRdSlider->setLimit(uint8_t(held + 1));
 }
 
 void MainWindow::CommitYellowRed(int pair, int value)
 {
+    const int held = heldTo(value, greenYellowOf(K7paramWork, pair) + 1, false, "yellow/red", pair);
     if (pair < K7param::Displays)
-        K7param::setYellowRed(K7paramWork, pair, uint8_t(value));
+        Change([&](uint8_t* p) { K7param::setYellowRed(p, pair, uint8_t(held)); });
     else
-        K7param::setLedBarYellowRed(K7paramWork, uint8_t(value));
-    thresholds(ui, pair).grYeSlider->setLimit(uint8_t(value - 1));
+        Change([&](uint8_t* p) { K7param::setLedBarYellowRed(p, uint8_t(held)); });
+    const ThresholdWidgets t = thresholds(ui, pair);
+    if (held != value)
+        t.yeRdSlider->setValueAndLimit(uint8_t(held), uint8_t(held));
+    t.grYeSlider->setLimit(uint8_t(held - 1));
     if (pair < K7param::Displays && K7param::breakerSource(K7paramWork) == pair)
-        ui->lineEditSanctionLevel->setText(levelText(uint8_t(value)));
+        ui->lineEditSanctionLevel->setText(levelText(uint8_t(held)));
 }
 
 void MainWindow::on_horizontalSliderGrYe_1_MouseEventUp(int NewValue) { CommitGreenYellow(0, NewValue); }
@@ -154,7 +187,7 @@ void MainWindow::on_comboBoxSanction_currentIndexChanged(int index)
         SetSanctionControlsEnabled(true);
         return;
     }
-    K7param::setBreakerSource(K7paramWork, uint8_t(index));
+    Change([&](uint8_t* p) { K7param::setBreakerSource(p, uint8_t(index)); });
     if (index < K7param::Displays) {
         ui->lineEditSanctionLevel->setText(levelText(K7param::yellowRed(K7paramWork, index)));
         SetSanctionControlsEnabled(true);
@@ -175,22 +208,22 @@ void MainWindow::SetSanctionControlsEnabled(bool enabled)
 // The unit counts these in sixteenths of a second.
 void MainWindow::on_spinBoxSanctionTime_MouseUpEvent(int value)
 {
-    K7param::setBreakerTime(K7paramWork, uint16_t(value * 16));
+    Change([&](uint8_t* p) { K7param::setBreakerTime(p, uint16_t(value * 16)); });
 }
 
 void MainWindow::on_horizontalSliderSanctionTime_MouseUpEvent(int value)
 {
-    K7param::setBreakerTime(K7paramWork, uint16_t(value * 16));
+    Change([&](uint8_t* p) { K7param::setBreakerTime(p, uint16_t(value * 16)); });
 }
 
 void MainWindow::on_spinBoxSanctionDelay_MouseUpEvent(int value)
 {
-    K7param::setBreakerDelay(K7paramWork, uint16_t(value * 16));
+    Change([&](uint8_t* p) { K7param::setBreakerDelay(p, uint16_t(value * 16)); });
 }
 
 void MainWindow::on_horizontalSliderSanctionDelay_MouseUpEvent(int value)
 {
-    K7param::setBreakerDelay(K7paramWork, uint16_t(value * 16));
+    Change([&](uint8_t* p) { K7param::setBreakerDelay(p, uint16_t(value * 16)); });
 }
 
 // ---- Illumination: 255 is automatic by ambient light.
@@ -199,47 +232,47 @@ void MainWindow::on_checkBoxAutoAmbientLight_stateChanged(int state)
 {
     if (state == Qt::Checked) {
         ui->horizontalSliderDisplayIllumination->setEnabled(false);
-        K7param::setIllumination(K7paramWork, 255);
+        Change([&](uint8_t* p) { K7param::setIllumination(p, 255); });
     } else {
         ui->horizontalSliderDisplayIllumination->setEnabled(true);
-        K7param::setIllumination(K7paramWork, uint16_t(ui->horizontalSliderDisplayIllumination->value()));
+        Change([&](uint8_t* p) { K7param::setIllumination(p, uint16_t(ui->horizontalSliderDisplayIllumination->value())); });
     }
 }
 
 void MainWindow::on_horizontalSliderDisplayIllumination_MouseUpEvent(int value)
 {
-    K7param::setIllumination(K7paramWork, uint16_t(value));
+    Change([&](uint8_t* p) { K7param::setIllumination(p, uint16_t(value)); });
 }
 
 void MainWindow::on_spinBoxDisplayIllumination_MouseUpEvent(int value)
 {
-    K7param::setIllumination(K7paramWork, uint16_t(value));
+    Change([&](uint8_t* p) { K7param::setIllumination(p, uint16_t(value)); });
 }
 
 // ---- Microphone correction, theater mode, summer time.
 
 void MainWindow::on_horizontalSliderMicrophoneCorrection_MouseUpEvent(int value)
 {
-    K7param::setMicCorrection(K7paramWork, float(value));
+    Change([&](uint8_t* p) { K7param::setMicCorrection(p, float(value)); });
 }
 
 void MainWindow::on_spinBoxMicrophoneCorrection_MouseUpEvent(int value)
 {
-    K7param::setMicCorrection(K7paramWork, float(value));
+    Change([&](uint8_t* p) { K7param::setMicCorrection(p, float(value)); });
 }
 
 void MainWindow::on_comboBoxTheaterMode_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    K7param::setTheaterMode(K7paramWork, uint8_t(ui->comboBoxTheaterMode->itemData(index).toUInt()));
+    Change([&](uint8_t* p) { K7param::setTheaterMode(p, uint8_t(ui->comboBoxTheaterMode->itemData(index).toUInt())); });
 }
 
 void MainWindow::on_comboBoxDST_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    K7param::setSummerTime(K7paramWork, uint8_t(codeOf(ui->comboBoxDST, index)));
+    Change([&](uint8_t* p) { K7param::setSummerTime(p, uint8_t(codeOf(ui->comboBoxDST, index))); });
 }
 
 // ---- Equaliser: the record holds gain + 12.
@@ -249,7 +282,7 @@ void MainWindow::on_EqSlider_NewLevel(int NewValue, int index)
     // The index comes from the slider; one outside the bands would write beyond them.
     if (index < 0 || index >= K7param::EqBands)
         return;
-    K7param::setEqBand(K7paramWork, index, uint8_t(NewValue + K7param::EqBandZero));
+    Change([&](uint8_t* p) { K7param::setEqBand(p, index, uint8_t(NewValue + K7param::EqBandZero)); });
 }
 
 // ---- Factory defaults: the unit restores them; its status reply asks for the record again.
@@ -261,11 +294,14 @@ void MainWindow::on_pushButtonDefaultParameters_clicked()
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)
         return;
-    if (Application->SendMsg(CmdFactoryParameters, nullptr, 0, true)) {
-        // What was not yet sent, a restore made before the unit's record among it, gives way to
-        // what the user asked for last; what is changed from now on is kept over the reset.
-        FactoryResetAsked = true;
-        RestoredBeforeRecord = false;
-        std::memcpy(K7paramWork, K7paramShadow, K7paramSize);
-    }
+    if (!Application->SendMsg(CmdFactoryParameters, nullptr, 0, true))
+        return;
+    // What was not yet sent gives way to what the user asked for last, and comes back if the unit
+    // refuses the reset; what is changed from now on is kept over the reset.
+    if (ParamIntake != Intake::ResetRecordDue)
+        ResumeAfterReset = ParamIntake;
+    ChangesBeforeReset.merge(UserChanges);
+    UserChanges.clear();
+    ParamIntake = Intake::ResetRecordDue;
+    ShowRecordWithChanges();
 }

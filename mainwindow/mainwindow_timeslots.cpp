@@ -3,11 +3,14 @@
 #include "mainwindow/mainwindow.h"
 
 #include "protocol/bcdtime.h"
+#include "widgets/timeslotspinbox.h"
+#include "widgets/timeslottimeedit.h"
 
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,9 +26,14 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
     const int slot = std::min<int>(uint8_t(index), K7param::TimeSlotsUsed - 1);
     qDebug("current timeslot nr: %u", unsigned(slot));
     for (int day = 0; day < 7; ++day) {
-        for (int display = 0; display < K7param::Displays; ++display)
-            if (!KeptEdit.keeps(TimeSlotCorrection[day][display]))
-                TimeSlotCorrection[day][display]->setValue(K7param::levelCorrection(K7paramWork, display, day, slot));
+        // What the program shows in a box is no edit of the user's, also in the focused one.
+        for (int display = 0; display < K7param::Displays; ++display) {
+            TimeSlotSpinBox* box = TimeSlotCorrection[day][display];
+            if (KeptEdit.keeps(box))
+                continue;
+            box->setValue(K7param::levelCorrection(K7paramWork, display, day, slot));
+            box->SettleEdit();
+        }
 
         TimeSlotTimeEdit* editor = TimeSlotStart[day];
         // Its bounds too: one moved over the time being entered would change it.
@@ -47,6 +55,7 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
             break;
         }
         editor->setTimeStamp(K7param::timeSlotStart(K7paramWork, day, slot));
+        editor->SettleEdit();
     }
 }
 
@@ -76,14 +85,16 @@ void MainWindow::TimeSlotCorrectionChanged(int8_t correction, uint8_t day, uint8
     // A day beyond Sunday would land in the template row or past the table.
     if (day >= 7)
         return;
-    K7param::setLevelCorrection(K7paramWork, displaynr, day, SelectedTimeSlot(), correction);
+    const int slot = SelectedTimeSlot();
+    Change([&](uint8_t* p) { K7param::setLevelCorrection(p, displaynr, day, slot, correction); });
 }
 
 void MainWindow::TimeSlotTimeStampChanged(uint32_t timestamp, uint8_t day)
 {
     if (day >= 7)
         return;
-    K7param::setTimeSlotStart(K7paramWork, day, SelectedTimeSlot(), timestamp);
+    const int slot = SelectedTimeSlot();
+    Change([&](uint8_t* p) { K7param::setTimeSlotStart(p, day, slot, timestamp); });
 }
 
 void MainWindow::on_pushButtonDefaultTimeSlots_clicked()
@@ -93,14 +104,18 @@ void MainWindow::on_pushButtonDefaultTimeSlots_clicked()
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)
         return;
-    constexpr int TemplateRow = 7;
-    for (int day = 0; day < 7; ++day) {
-        for (int slot = 0; slot < K7param::TimeSlotsUsed; ++slot) {
-            for (int display = 0; display < K7param::Displays; ++display)
-                K7param::setLevelCorrection(K7paramWork, display, day, slot,
-                                            K7param::levelCorrection(K7paramWork, display, TemplateRow, slot));
-            K7param::setTimeSlotStart(K7paramWork, day, slot, K7param::timeSlotStart(K7paramWork, TemplateRow, slot));
+    // The template row as the working copy holds it now, read before the change writes.
+    uint8_t plan[K7paramSize];
+    std::memcpy(plan, K7paramWork, K7paramSize);
+    Change([&plan](uint8_t* p) {
+        using namespace K7param;
+        for (int day = 0; day < DefaultTemplateRow; ++day) {
+            for (int slot = 0; slot < TimeSlotsUsed; ++slot) {
+                for (int display = 0; display < Displays; ++display)
+                    setLevelCorrection(p, display, day, slot, levelCorrection(plan, display, DefaultTemplateRow, slot));
+                setTimeSlotStart(p, day, slot, timeSlotStart(plan, DefaultTemplateRow, slot));
+            }
         }
-    }
+    });
     on_comboBoxSelectTimeSlot_currentIndexChanged(SelectedTimeSlot());
 }

@@ -3,6 +3,8 @@
 // unit themselves; they only change the working copies.
 #include "mainwindow/mainwindow.h"
 
+#include "mainwindow/paramrules.h"
+
 #include "link/capplication.h"
 #include "protocol/commands.h"
 
@@ -28,7 +30,7 @@ void MainWindow::TimerTimeOut()
     }
     // A factory reset whose answer or record is lost is asked again as well, so it holds the
     // parameter writes back only for a while.
-    AskAgainIfLost(ParamsReceived && !FactoryResetAsked, CmdGetParameters, ParamsWaitCalls, "parameter");
+    AskAgainIfLost(ParamIntake == Intake::InStep, CmdGetParameters, ParamsWaitCalls, "parameter");
     AskAgainIfLost(InfoReceived, CmdGetInformation, InfoWaitCalls, "information");
     if (++WriteBackCounter <= 9)
         return;
@@ -54,45 +56,99 @@ void MainWindow::AskAgainIfLost(bool received, uint8_t command, int& waitCalls, 
     }
 }
 
+void MainWindow::Change(const std::function<void(uint8_t*)>& set)
+{
+    // A list or box set from the record runs its commit slot: what it stores (the record's own
+    // value, or automatic for a brightness above 100) is the program's, no change of the user's.
+    if (Refreshing) {
+        set(K7paramWork);
+        return;
+    }
+    UserChanges.take(K7paramWork, set);
+    ForgetWhatTheUnitHolds();
+}
+
+void MainWindow::ForgetWhatTheUnitHolds()
+{
+    // Only a shadow in step is what the unit holds: one of a write or a reset may still change.
+    if (ParamIntake == Intake::InStep)
+        UserChanges.forgetHeld(K7paramShadow);
+}
+
+bool MainWindow::UnitRecordKnown() const
+{
+    const Intake known = ParamIntake == Intake::ResetRecordDue ? ResumeAfterReset : ParamIntake;
+    return known != Intake::AwaitingRecord;
+}
+
+bool MainWindow::ParamsReceived() const
+{
+    return ParamIntake == Intake::InStep || (ParamIntake == Intake::ResetRecordDue && ResumeAfterReset == Intake::InStep);
+}
+
+bool MainWindow::KeepUnitRules()
+{
+    const std::vector<ParamRules::Held> held = ParamRules::keep(K7paramWork, K7paramShadow, UserChanges);
+    for (const ParamRules::Held& h : held)
+        qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(h.field), qPrintable(h.from), qPrintable(h.to));
+    // A value of the user's held to its bound is what the user set.
+    UserChanges.retake(K7paramWork);
+    return !held.empty();
+}
+
+void MainWindow::ShowRecordWithChanges()
+{
+    ForgetWhatTheUnitHolds();
+    std::memcpy(K7paramWork, K7paramShadow, K7paramSize);
+    UserChanges.layOver(K7paramWork);
+    // Held now, as the write will hold it, so the controls show what goes to the unit.
+    if (ParamsDiffer())
+        KeepUnitRules();
+    RefreshControls();
+}
+
 void MainWindow::TakeParameterRecord(const uint8_t* record)
 {
-    uint8_t taken[K7paramSize];
-    std::memcpy(taken, record, K7paramSize);
-    bool restoreRefused = false;
-    if (ReadBackPending || FactoryResetAsked) {
-        // The read-back of a write, or a record after a factory reset was asked for: a field
-        // changed since that write or that request (the shadow still holds what was sent, or what
-        // the reset replaces) keeps the user's value, so the next step writes it; every other
-        // field takes the unit's value. A value of several bytes is kept or taken whole, never
-        // mixed from two records.
-        for (size_t i = 0; i < K7paramSize; ++i) {
-            if (K7paramWork[i] == K7paramShadow[i])
-                continue;
-            const K7param::FieldSpan f = K7param::fieldAt(i);
-            std::memcpy(taken + f.begin, K7paramWork + f.begin, f.size);
-            i = f.begin + f.size - 1;
-        }
+    // A restore made before the unit's first record was checked against this program's layout; it
+    // stands only if the unit speaks the same one.
+    const bool restoreRefused = UserChanges.holds(K7param::StructureVersionOffset)
+                                && UserChanges.valueAt(K7param::StructureVersionOffset) != K7param::structureVersion(record);
+    if (restoreRefused) {
+        qWarning("TakeParameterRecord-> Parameter structure version %u restored, the unit's is %u; not restored",
+                 unsigned(UserChanges.valueAt(K7param::StructureVersionOffset)), unsigned(K7param::structureVersion(record)));
+        UserChanges.clear();
+    }
+    std::memcpy(K7paramShadow, record, K7paramSize);
+    if (ParamIntake != Intake::ResetRecordDue) {
+        ParamIntake = Intake::InStep;
+    } else {
+        ResumeAfterReset = Intake::InStep;
         // The record after the reset's answer, or after it was given up, shows what the reset did.
-        if (!Application->IsOutstanding(CmdFactoryParameters))
-            FactoryResetAsked = false;
-    } else if (RestoredBeforeRecord) {
-        // A restore made before the unit's first record was checked against this program's
-        // layout; it stands only if the unit speaks the same one.
-        if (K7param::structureVersion(record) == K7param::structureVersion(K7paramWork)) {
-            std::memcpy(taken, K7paramWork, K7paramSize);
-        } else {
-            qWarning("TakeParameterRecord-> Parameter structure version %u restored, the unit's is %u; not restored",
-                     unsigned(K7param::structureVersion(K7paramWork)), unsigned(K7param::structureVersion(record)));
-            restoreRefused = true;
+        if (!Application->IsOutstanding(CmdFactoryParameters)) {
+            ChangesBeforeReset.clear();
+            ParamIntake = Intake::InStep;
         }
     }
-    RestoredBeforeRecord = false;
-    ReadBackPending = false;
-    std::memcpy(K7paramShadow, record, K7paramSize);
-    std::memcpy(K7paramWork, taken, K7paramSize);
-    RefreshControls();
+    ShowRecordWithChanges();
     if (restoreRefused && !ClosingWriteBack)
         QMessageBox::critical(this, tr("Restore error"), tr("Settings not restored due to invalid structure version") + ".");
+}
+
+void MainWindow::FactoryResetAnswered(bool done)
+{
+    if (done) {
+        Application->SendMsg(CmdGetParameters, nullptr, 0, true);
+        return;
+    }
+    if (ParamIntake != Intake::ResetRecordDue)
+        return;
+    // The unit keeps its settings: what was set aside goes out as before, under what came since.
+    ParamChanges changes = ChangesBeforeReset;
+    changes.merge(UserChanges);
+    UserChanges = changes;
+    ChangesBeforeReset.clear();
+    ParamIntake = ResumeAfterReset;
+    ShowRecordWithChanges();
 }
 
 // The working copy holds a change the unit has not been sent.
@@ -108,16 +164,22 @@ bool MainWindow::InfoDiffers() const
 
 void MainWindow::SyncTick()
 {
-    // Until the read-back arrives ParamsReceived stays false: no further write, no live record.
-    // Both go into the queue or neither, else the next step tries again with the copies as they are.
-    const int writeAndReadBack = cApplication::PacketsFor(int(K7paramSize)) + cApplication::PacketsFor(0);
-    if (ParamsReceived && !FactoryResetAsked && Application->Connected() && ParamsDiffer()
-        && Application->FreePackets() >= writeAndReadBack
-        && Application->SendMsg(CmdSetParameters, K7paramWork, int(K7paramSize), true)
-        && Application->SendMsg(CmdGetParameters, nullptr, 0, false)) {
-        std::memcpy(K7paramShadow, K7paramWork, K7paramSize);
-        ParamsReceived = false;
-        ReadBackPending = true;
+    if (ParamIntake == Intake::InStep && Application->Connected() && ParamsDiffer()) {
+        // Every record sent keeps the unit's rules, whatever set the working copy; a record the
+        // unit is not sent is left as it holds it.
+        if (KeepUnitRules())
+            RefreshControls();
+        // Until the read-back arrives nothing further is written and no live record is taken.
+        // Both go into the queue or neither, else the next step tries again with the copies as
+        // they are.
+        const int writeAndReadBack = cApplication::PacketsFor(int(K7paramSize)) + cApplication::PacketsFor(0);
+        if (Application->FreePackets() >= writeAndReadBack
+            && Application->SendMsg(CmdSetParameters, K7paramWork, int(K7paramSize), true)
+            && Application->SendMsg(CmdGetParameters, nullptr, 0, false)) {
+            std::memcpy(K7paramShadow, K7paramWork, K7paramSize);
+            UserChanges.clear();
+            ParamIntake = Intake::ReadBackDue;
+        }
     }
     // Nothing of it shows in a control, so it is not read back.
     if (InfoReceived && Application->Connected() && InfoDiffers()

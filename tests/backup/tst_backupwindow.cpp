@@ -333,31 +333,46 @@ void tst_BackupWindow::backupOfAnyRecordRestores_data()
 {
     using namespace K7param;
     QTest::addColumn<Edit>("held");
+    QTest::addColumn<Edit>("keptByTheRules"); // what the unit is sent in place of a value that breaks its rules
 
     // What a unit may hold that no control can show or set: the working copy keeps it, so a
-    // backup holds it and its restore must give it back.
-    QTest::newRow("Green/Yellow at Yellow/Red, display 2") << Edit([](uint8_t* r) { setGreenYellow(r, 1, yellowRed(r, 1)); });
-    QTest::newRow("Green/Yellow at Yellow/Red, LED bar") << Edit([](uint8_t* r) { setLedBarGreenYellow(r, ledBarYellowRed(r)); });
-    QTest::newRow("response 77") << Edit([](uint8_t* r) { setResponse(r, 1, 77); });
-    QTest::newRow("weighting 9") << Edit([](uint8_t* r) { setWeighting(r, 0, 9); });
-    QTest::newRow("theater mode 3") << Edit([](uint8_t* r) { setTheaterMode(r, 3); });
-    QTest::newRow("summer time 2") << Edit([](uint8_t* r) { setSummerTime(r, 2); });
-    QTest::newRow("circuit-breaker source 17") << Edit([](uint8_t* r) { setBreakerSource(r, 17); });
-    QTest::newRow("illumination 5") << Edit([](uint8_t* r) { setIllumination(r, 5); });
-    QTest::newRow("illumination 0") << Edit([](uint8_t* r) { setIllumination(r, 0); });
-    QTest::newRow("Leq time 0") << Edit([](uint8_t* r) { setLeqTime(r, 2, 0); });
-    QTest::newRow("circuit-breaker time 0") << Edit([](uint8_t* r) { setBreakerTime(r, 0); });
-    QTest::newRow("equaliser byte 25") << Edit([](uint8_t* r) { setEqBand(r, 30, 25); });
-    QTest::newRow("level correction +3") << Edit([](uint8_t* r) { setLevelCorrection(r, 1, 3, 0, 3); });
-    QTest::newRow("microphone correction 12.5") << Edit([](uint8_t* r) { setMicCorrection(r, 12.5f); });
-    QTest::newRow("time-slot start 25:00") << Edit([](uint8_t* r) { setTimeSlotStart(r, 2, 1, 0x00250000); });
-    QTest::newRow("pre-amplifier gain NaN") << Edit([](uint8_t* r) { setPreAmpGain(r, std::nanf("")); });
+    // backup holds it and its restore gives it back; a value the unit's rules forbid goes back
+    // held to its bound, as every record sent is.
+    const Edit none = [](uint8_t*) {};
+    QTest::newRow("Green/Yellow at Yellow/Red, display 2")
+        << Edit([](uint8_t* r) { setGreenYellow(r, 1, yellowRed(r, 1)); })
+        << Edit([](uint8_t* r) { setGreenYellow(r, 1, uint8_t(yellowRed(r, 1) - 1)); });
+    QTest::newRow("Green/Yellow at Yellow/Red, LED bar")
+        << Edit([](uint8_t* r) { setLedBarGreenYellow(r, ledBarYellowRed(r)); })
+        << Edit([](uint8_t* r) { setLedBarGreenYellow(r, uint8_t(ledBarYellowRed(r) - 1)); });
+    QTest::newRow("response 77") << Edit([](uint8_t* r) { setResponse(r, 1, 77); }) << none;
+    QTest::newRow("weighting 9") << Edit([](uint8_t* r) { setWeighting(r, 0, 9); }) << none;
+    QTest::newRow("theater mode 3") << Edit([](uint8_t* r) { setTheaterMode(r, 3); }) << none;
+    QTest::newRow("summer time 2") << Edit([](uint8_t* r) { setSummerTime(r, 2); }) << none;
+    QTest::newRow("circuit-breaker source 17") << Edit([](uint8_t* r) { setBreakerSource(r, 17); }) << none;
+    QTest::newRow("illumination 5") << Edit([](uint8_t* r) { setIllumination(r, 5); })
+                                    << Edit([](uint8_t* r) { setIllumination(r, 10); });
+    QTest::newRow("illumination 0") << Edit([](uint8_t* r) { setIllumination(r, 0); })
+                                    << Edit([](uint8_t* r) { setIllumination(r, 10); });
+    QTest::newRow("Leq time 0") << Edit([](uint8_t* r) { setLeqTime(r, 2, 0); })
+                                << Edit([](uint8_t* r) { setLeqTime(r, 2, 1); });
+    QTest::newRow("circuit-breaker time 0") << Edit([](uint8_t* r) { setBreakerTime(r, 0); })
+                                            << Edit([](uint8_t* r) { setBreakerTime(r, BreakerTicksPerSecond); });
+    QTest::newRow("equaliser byte 25") << Edit([](uint8_t* r) { setEqBand(r, 30, 25); })
+                                       << Edit([](uint8_t* r) { setEqBand(r, 30, 24); });
+    QTest::newRow("level correction +3") << Edit([](uint8_t* r) { setLevelCorrection(r, 1, 3, 0, 3); })
+                                         << Edit([](uint8_t* r) { setLevelCorrection(r, 1, 3, 0, 0); });
+    QTest::newRow("microphone correction 12.5") << Edit([](uint8_t* r) { setMicCorrection(r, 12.5f); })
+                                                << Edit([](uint8_t* r) { setMicCorrection(r, 12.0f); });
+    QTest::newRow("time-slot start 25:00") << Edit([](uint8_t* r) { setTimeSlotStart(r, 2, 1, 0x00250000); }) << none;
+    QTest::newRow("pre-amplifier gain NaN") << Edit([](uint8_t* r) { setPreAmpGain(r, std::nanf("")); }) << none;
 }
 
 // Backed up from the unit, a control changed, restored: the unit holds the file's record again.
 void tst_BackupWindow::backupOfAnyRecordRestores()
 {
     QFETCH(Edit, held);
+    QFETCH(Edit, keptByTheRules);
     BackupBench bench{held};
     auto& unit = bench.unit();
     const QByteArray unitRecord = bytesOf(unit.params());
@@ -365,21 +380,26 @@ void tst_BackupWindow::backupOfAnyRecordRestores()
     bench.save(bench.path("unit.s89"));
     const QByteArray file = readFile(bench.path("unit.s89"));
     QCOMPARE(file.mid(3, 359), unitRecord.left(359));
+    QByteArray restored = file.mid(3, 360);
+    keptByTheRules(reinterpret_cast<uint8_t*>(restored.data()));
     bench.writeBackPeriod(); // the record's CRC byte
 
     auto* filter = bench.w<QComboBox>("comboFilter_3");
     filter->setCurrentIndex(filter->currentIndex() == 1 ? 0 : 1);
     bench.writeBackPeriod();
-    QVERIFY(bytesOf(unit.params()) != file.mid(3, 360));
+    QVERIFY(bytesOf(unit.params()) != restored);
 
+    k7test::LogCapture log;
     bench.restoreFrom(file);
     QCOMPARE(bench.boxes.count(), 1);
     QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Restored settings"));
     bench.writeBackPeriod();
-    QCOMPARE(bytesOf(unit.params()), file.mid(3, 360));
+    QCOMPARE(bytesOf(unit.params()), restored);
+    const bool heldLogged = !log.lines().filter(QStringLiteral("KeepUnitRules->")).isEmpty();
+    QCOMPARE(heldLogged, restored != file.mid(3, 360));
     // Shown, nothing the controls do changes it again.
     bench.writeBackPeriod();
-    QCOMPARE(bytesOf(unit.params()), file.mid(3, 360));
+    QCOMPARE(bytesOf(unit.params()), restored);
 }
 
 void tst_BackupWindow::restoreBeforeTheUnitsRecord_data()

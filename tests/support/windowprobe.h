@@ -17,7 +17,7 @@ public:
     static bool debugMode(const MainWindow& w) { return w.DebugMode; }
     static bool calMode(const MainWindow& w) { return w.CalMode; }
     static bool serviceMode(const MainWindow& w) { return w.ServiceMode; }
-    static bool paramsReceived(const MainWindow& w) { return w.ParamsReceived; }
+    static bool paramsReceived(const MainWindow& w) { return w.ParamsReceived(); }
     static bool infoReceived(const MainWindow& w) { return w.InfoReceived; }
     static bool clockDeviationHandled(const MainWindow& w) { return w.ClockDeviationHandled; }
     static uint8_t* paramWork(MainWindow& w) { return w.K7paramWork; }
