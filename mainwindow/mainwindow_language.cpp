@@ -12,6 +12,7 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -94,9 +95,17 @@ void MainWindow::WriteIniSettings()
         return;
     }
     const int index = ui->comboBoxLanguage->currentIndex();
+    // Qt replaces the file whole or not at all, so one it cannot write keeps what it holds now:
+    // perhaps the chosen language, put there by an administrator.
+    QFile probe(IniPath);
+    const bool readable = !probe.exists() || probe.open(QIODevice::ReadOnly);
+    probe.close();
+    bool heldNumber = false;
+    int held = 0;
     QSettings::Status status;
     {
         QSettings settings(IniPath, QSettings::IniFormat);
+        held = settings.value(LanguageKey).toInt(&heldNumber);
         settings.setValue(LanguageKey, index);
         settings.sync();
         status = settings.status();
@@ -111,8 +120,15 @@ void MainWindow::WriteIniSettings()
         bool ok = false;
         stored = written.value(LanguageKey).toInt(&ok) == index && ok && written.status() != QSettings::AccessError;
     }
-    if (!stored)
+    if (stored)
+        return;
+    if (!readable)
+        qWarning("WriteIniSettings-> %s cannot be read, language not stored", qPrintable(IniPath));
+    else if (!heldNumber)
         qWarning("WriteIniSettings-> %s cannot be written, language not stored", qPrintable(IniPath));
+    else if (held != index)
+        qWarning("WriteIniSettings-> %s cannot be written and holds another language, language not stored",
+                 qPrintable(IniPath));
 }
 
 void MainWindow::LanguageChanged(int index)

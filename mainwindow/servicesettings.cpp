@@ -123,6 +123,16 @@ bool ServiceSettings::storeCode(const QString& code, int iterations) const
     return settings.status() == QSettings::NoError;
 }
 
+bool ServiceSettings::canStore() const
+{
+    const QFileInfo file(path_);
+    // A missing folder is made, in the nearest one there is.
+    QFileInfo folder(file.absolutePath());
+    while (!folder.exists() && !folder.isRoot())
+        folder = QFileInfo(folder.absolutePath());
+    return folder.isDir() && folder.isWritable() && (!file.exists() || file.isWritable());
+}
+
 QUrl ServiceSettings::website() const
 {
     switch (FileCheck::inspect(path_, FileCheck::MaxSettingsFileBytes)) {

@@ -36,6 +36,9 @@ public:
     // Stores the hash of code with a fresh random salt, keeping the file's other settings. False,
     // with nothing written, if code is not CodeLength characters; false if the file cannot be written.
     bool storeCode(const QString& code, int iterations = DefaultIterations) const;
+    // Whoever runs this may write the file: the folder it goes in takes new files (the file is
+    // written anew beside the old one and put in its place) and a file that is there is writable.
+    bool canStore() const;
 
     // The address the web site button opens: the stored one, or the default if none is stored. An
     // empty QUrl if the stored text is no http or https address.

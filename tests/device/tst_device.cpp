@@ -178,6 +178,10 @@ private slots:
     void manualRendersTheReadmesMarkdown();
     void manualWithoutAPartFails_data();
     void manualWithoutAPartFails();
+    void manualFindsAHeadingWithCode();
+    void manualLeavesOutRawHtmlAndScriptLinks();
+    void manualOfAnUnreadableReadme_data();
+    void manualOfAnUnreadableReadme();
 };
 
 void tst_Device::init()
@@ -802,16 +806,12 @@ struct ManualRun {
     QString html;     // null if no page was written
 };
 
-ManualRun makeManual(const QString& readme)
+// The tool on the README at readmePath, writing its page into dir.
+ManualRun runManual(const QString& readmePath, const QTemporaryDir& dir)
 {
     ManualRun run;
-    QTemporaryDir dir;
-    QFile in(dir.filePath("README.md"));
-    if (!in.open(QIODevice::WriteOnly) || in.write(readme.toUtf8()) < 0)
-        return run;
-    in.close();
     QProcess tool;
-    tool.start(QStringLiteral(MANUAL_TOOL), {in.fileName(), dir.filePath("manual.html")});
+    tool.start(QStringLiteral(MANUAL_TOOL), {readmePath, dir.filePath("manual.html")});
     if (!tool.waitForFinished(60000))
         return run;
     run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
@@ -820,6 +820,16 @@ ManualRun makeManual(const QString& readme)
     if (out.open(QIODevice::ReadOnly))
         run.html = QString::fromUtf8(out.readAll());
     return run;
+}
+
+ManualRun makeManual(const QString& readme)
+{
+    QTemporaryDir dir;
+    QFile in(dir.filePath("README.md"));
+    if (!in.open(QIODevice::WriteOnly) || in.write(readme.toUtf8()) < 0)
+        return ManualRun();
+    in.close();
+    return runManual(in.fileName(), dir);
 }
 
 } // namespace
@@ -896,6 +906,8 @@ void tst_Device::manualWithoutAPartFails_data()
     QTest::newRow("renamed") << fixtureReadme().replace("## Using it", "## Use") << "## Using it";
     QTest::newRow("made a sub-heading") << fixtureReadme().replace("## Service mode", "### Service mode")
                                         << "## Service mode";
+    QTest::newRow("made a title") << fixtureReadme().replace("## Service mode", "# Service mode")
+                                  << "## Service mode";
 }
 
 // The build stops rather than make a manual without one of its parts.
@@ -906,6 +918,51 @@ void tst_Device::manualWithoutAPartFails()
     const ManualRun run = makeManual(readme);
     QVERIFY(run.exitCode > 0);
     QVERIFY2(run.errors.contains("\"" + named + "\""), qPrintable(run.errors));
+    QVERIFY(run.html.isNull());
+}
+
+// A heading is found by its words, also where some of them are written as code.
+void tst_Device::manualFindsAHeadingWithCode()
+{
+    const ManualRun run = makeManual(fixtureReadme().replace("## Service mode", "## `Service` mode"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
+    QVERIFY(run.html.contains("<h2><code>Service</code> mode</h2>\n<p>Run <code>tools/set-service-code</code>.</p>"));
+}
+
+// The page opens in the user's browser: nothing in the README may run there or lead to a script.
+void tst_Device::manualLeavesOutRawHtmlAndScriptLinks()
+{
+    const ManualRun run = makeManual(fixtureReadme().replace(
+        "- A [link](https://example.org/k7).",
+        "- A [link](https://example.org/k7), a [trap](javascript:alert(1)) and <img src=x onerror=alert(2)>.\n\n"
+        "<script>alert(3)</script>\n\n<div onclick=\"alert(4)\">Block</div>\n"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors));
+    QVERIFY(run.html.contains("<a href=\"https://example.org/k7\">link</a>"));
+    QVERIFY(run.html.contains(">trap</a>"));
+    for (const char* unsafe : {"javascript:", "<img", "onerror", "<script", "alert(", "<div", "onclick"})
+        QVERIFY2(!run.html.contains(QLatin1String(unsafe), Qt::CaseInsensitive), unsafe);
+}
+
+void tst_Device::manualOfAnUnreadableReadme_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("directory") << "directory";
+}
+
+// One error that says what is wrong, not one for every part the README seems to lack.
+void tst_Device::manualOfAnUnreadableReadme()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString readme = dir.filePath("README.md");
+    if (kind == "directory")
+        QVERIFY(QDir(dir.path()).mkdir("README.md"));
+    const ManualRun run = runManual(readme, dir);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errors, "k7-manual: cannot read " + readme + "\n");
     QVERIFY(run.html.isNull());
 }
 

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -56,6 +57,9 @@ private slots:
     void dateStampBytes();
     void toolStoresBesideItselfByDefault();
     void toolTypedAtATerminalDoesNotShowTheCode();
+    void toolInterruptedAtThePromptGivesTheTerminalBack();
+    void toolThatCannotStoreSaysSoBeforeAsking_data();
+    void toolThatCannotStoreSaysSoBeforeAsking();
 };
 
 void tst_ServiceSettings::storedCodeIsASaltedHash()
@@ -364,30 +368,39 @@ void tst_ServiceSettings::toolStoresBesideItselfByDefault()
     QVERIFY(!program.verifyCode(QStringLiteral("k7-Service#1")));
 }
 
-// What a technician sees at a terminal: a prompt, the code not echoed, and the terminal echoing
-// again once the tool has ended.
-void tst_ServiceSettings::toolTypedAtATerminalDoesNotShowTheCode()
+namespace {
+
+struct TerminalRun {
+    QByteArray shown;      // everything the terminal showed
+    bool prompted = false; // the tool asked for the code
+    bool echoes = false;   // the terminal echoes once the tool has ended
+    int status = -1;       // as waitpid tells it; -1 if the tool did not start
+};
+
+// Runs command on a terminal of its own and, once it asks for the code, types typed there.
+TerminalRun runAtTerminal(const QList<QByteArray>& command, const QByteArray& typed)
 {
-    QTemporaryDir dir;
-    const QByteArray target = QFile::encodeName(dir.path());
-    const QByteArray tool = QByteArrayLiteral(SERVICE_CODE_TOOL);
+    TerminalRun run;
+    std::vector<char*> argv;
+    for (const QByteArray& argument : command)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    QVERIFY(child >= 0);
+    if (child < 0)
+        return run;
     if (child == 0) {
-        execl(tool.constData(), tool.constData(), target.constData(), static_cast<char*>(nullptr));
+        execv(argv.front(), argv.data());
         _exit(127);
     }
 
     // Everything the terminal shows until the tool has ended (EIO once the other side is closed).
-    QByteArray shown;
-    bool typed = false;
-    QDeadlineTimer deadline(120000);
+    const QDeadlineTimer deadline(120000);
     const QDeadlineTimer promptDeadline(30000);
     for (;;) {
         pollfd fd{terminal, POLLIN, 0};
         const int ready = poll(&fd, 1, 1000);
-        if (deadline.hasExpired() || (!typed && promptDeadline.hasExpired()))
+        if (deadline.hasExpired() || (!run.prompted && promptDeadline.hasExpired()))
             break;
         if (ready == 0)
             continue;
@@ -396,28 +409,120 @@ void tst_ServiceSettings::toolTypedAtATerminalDoesNotShowTheCode()
         if (n <= 0 && errno != EINTR)
             break;
         if (n > 0)
-            shown.append(buffer, int(n));
-        if (!typed && shown.contains("Service access code")) {
-            // The line is typed once the tool waits for it; a terminal that still echoes would
-            // show it now.
+            run.shown.append(buffer, int(n));
+        if (!run.prompted && run.shown.contains("Service access code")) {
+            // Typed once the tool waits for it; a terminal that still echoes would show it now.
             QTest::qWait(200);
-            const QByteArray line = (Code + "\n").toUtf8();
-            QCOMPARE(write(terminal, line.constData(), size_t(line.size())), ssize_t(line.size()));
-            typed = true;
+            if (write(terminal, typed.constData(), size_t(typed.size())) != ssize_t(typed.size()))
+                break;
+            run.prompted = true;
         }
     }
     termios after{};
-    const bool echoes = tcgetattr(terminal, &after) == 0 && (after.c_lflag & ECHO);
+    run.echoes = tcgetattr(terminal, &after) == 0 && (after.c_lflag & ECHO);
     close(terminal);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
+    // A tool still waiting has failed already.
+    if (waitpid(child, &run.status, WNOHANG) != child) {
+        kill(child, SIGKILL);
+        waitpid(child, &run.status, 0);
+    }
+    return run;
+}
 
-    QVERIFY2(typed, shown.constData());
-    QVERIFY2(!shown.contains(Code.toUtf8()), shown.constData());
-    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, shown.constData());
-    QVERIFY(shown.contains("Service access code stored in"));
-    QVERIFY(echoes);
+// As an ordinary user: root writes any folder.
+QList<QByteArray> asUser(const QByteArray& tool)
+{
+    if (geteuid() != 0)
+        return {tool};
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tool};
+}
+
+} // namespace
+
+// What a technician sees at a terminal: a prompt, the code not echoed, and the terminal echoing
+// again once the tool has ended.
+void tst_ServiceSettings::toolTypedAtATerminalDoesNotShowTheCode()
+{
+    QTemporaryDir dir;
+    const TerminalRun run = runAtTerminal({SERVICE_CODE_TOOL, QFile::encodeName(dir.path())}, (Code + "\n").toUtf8());
+
+    QVERIFY2(run.prompted, run.shown.constData());
+    QVERIFY2(!run.shown.contains(Code.toUtf8()), run.shown.constData());
+    QVERIFY2(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0, run.shown.constData());
+    QVERIFY(run.shown.contains("Service access code stored in"));
+    QVERIFY(run.echoes);
     QVERIFY(ServiceSettings(dir.filePath(ServiceSettings::fileName())).verifyCode(Code));
+}
+
+// Ctrl-C while the code is typed ends the tool and leaves the terminal as it found it.
+void tst_ServiceSettings::toolInterruptedAtThePromptGivesTheTerminalBack()
+{
+    QTemporaryDir dir;
+    const TerminalRun run = runAtTerminal({SERVICE_CODE_TOOL, QFile::encodeName(dir.path())}, "K7-Se\x03");
+
+    QVERIFY2(run.prompted, run.shown.constData());
+    QVERIFY2(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT, run.shown.constData());
+    QVERIFY2(!run.shown.contains("K7-Se"), run.shown.constData());
+    QVERIFY(run.echoes);
+    QVERIFY(!QFile::exists(dir.filePath(ServiceSettings::fileName())));
+}
+
+void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("terminal") << "terminal";
+    QTest::newRow("pipe, nothing sent") << "pipe";
+    QTest::newRow("/dev/null") << "null";
+}
+
+// Installed in a system folder and run without root, the tool says at once that it cannot store
+// the code there, and how it can, rather than ask for a code it then throws away.
+void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking()
+{
+    QFETCH(QString, input);
+    QTemporaryDir bin;
+    const QString tool = bin.filePath("nlm-k7-service-code");
+    QVERIFY(QFile::copy(QStringLiteral(SERVICE_CODE_TOOL), tool));
+    const QFileDevice::Permissions system = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(bin.path(), system));
+    const QList<QByteArray> command = asUser(QFile::encodeName(tool));
+
+    QByteArray told;
+    bool endedWithOne = false;
+    if (input == "terminal") {
+        const TerminalRun run = runAtTerminal(command, (Code + "\n").toUtf8());
+        QVERIFY2(!run.prompted, run.shown.constData());
+        QVERIFY(run.echoes);
+        told = run.shown;
+        endedWithOne = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1;
+    } else {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        if (input == "null")
+            process.setStandardInputFile(QProcess::nullDevice());
+        QStringList arguments;
+        for (const QByteArray& argument : command.mid(1))
+            arguments << QFile::decodeName(argument);
+        process.start(QFile::decodeName(command.front()), arguments);
+        QVERIFY(process.waitForStarted());
+        // The pipe stays open: a tool that reads it waits for ever.
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            QVERIFY(process.waitForFinished());
+        }
+        told = process.readAll();
+        endedWithOne = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1;
+    }
+    QVERIFY(QFile::setPermissions(bin.path(), system | QFileDevice::WriteOwner));
+
+    const QString path = bin.filePath(ServiceSettings::fileName());
+    QVERIFY2(endedWithOne, told.constData());
+    QVERIFY2(told.contains("Cannot write " + QFile::encodeName(path) + "; nothing was stored."), told.constData());
+    QVERIFY2(told.contains("needs root") && told.contains("sudo"), told.constData());
+    QVERIFY2(!told.contains("Service access code"), told.constData());
+    QVERIFY2(!told.contains("12 characters"), told.constData());
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceSettings)

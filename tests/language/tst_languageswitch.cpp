@@ -20,6 +20,9 @@
 #include <QSettings>
 #include <QSpinBox>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 using namespace windowbench;
 using namespace languagebench;
 
@@ -59,6 +62,7 @@ private slots:
     void iniThatIsNoSettingsFileGivesEnglish();
     void iniAtTheSizeBound_data();
     void iniAtTheSizeBound();
+    void iniThatCannotBeWrittenIsTold_data();
     void iniThatCannotBeWrittenIsTold();
     void iniWithALineQtCannotParse_data();
     void iniWithALineQtCannotParse();
@@ -166,34 +170,70 @@ void tst_LanguageSwitch::iniThatIsNoSettingsFileGivesEnglish()
     QVERIFY(k7test::removeSpecialFile(iniPath()));
 }
 
-// Beside an installed program the INI file is not the user's, or the disk is full: the language
-// cannot be stored, and the log says so.
+void tst_LanguageSwitch::iniThatCannotBeWrittenIsTold_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("told");      // after the path; empty: nothing
+    QTest::newRow("holds another language") << QByteArray("[General]\nlanguage=0\n") << true
+                                            << "cannot be written and holds another language, language not stored";
+    QTest::newRow("holds the chosen language") << QByteArray("[General]\nlanguage=1\n") << true << "";
+    QTest::newRow("holds no language") << QByteArray("") << true << "cannot be written, language not stored";
+    QTest::newRow("no file") << QByteArray() << true << "cannot be written, language not stored";
+    QTest::newRow("cannot be read") << QByteArray("[General]\nlanguage=0\n") << false
+                                    << "cannot be read, language not stored";
+}
+
+// Beside an installed program the INI file is not the user's, or the disk is full: the log tells
+// of a language that the file does not hold after all, and why, and is quiet when an
+// administrator has put the chosen language there.
 void tst_LanguageSwitch::iniThatCannotBeWrittenIsTold()
 {
+    QFETCH(QByteArray, before);
+    QFETCH(bool, readable);
+    QFETCH(QString, told);
     Bench bench;
     bench.window.reset();
-    {
-        QSettings ini(iniPath(), QSettings::IniFormat);
-        ini.setValue("language", 0);
+    QFile::remove(iniPath());
+    if (!before.isNull()) {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(before), qint64(before.size()));
     }
     const auto content = [] {
         QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    const QByteArray before = content();
     bench.window = std::make_unique<MainWindow>();
     bench.app()->setPollUsbEnabled(false);
     bench.boot()->setPollUsbEnabled(false);
     bench.w<QComboBox>("comboBoxLanguage")->setCurrentIndex(1);
+    const QFileDevice::Permissions permissions = QFile::permissions(iniPath());
+    if (!readable)
+        QVERIFY(QFile::setPermissions(iniPath(), QFileDevice::Permissions()));
 
     k7test::LogCapture log;
-    // No file may grow meanwhile, whoever runs the test: root writes past any permission.
-    QVERIFY(k7test::withFileSizeLimit(0, [&] { bench.window.reset(); }));
+    // No file may grow meanwhile, whoever runs the test: root writes past any permission. Root
+    // reads any file too: for the unreadable one its checks are an ordinary user's meanwhile.
+    const bool asUser = !readable && geteuid() == 0;
+    if (asUser)
+        setfsuid(65534);
+    const bool limited = k7test::withFileSizeLimit(0, [&] { bench.window.reset(); });
+    if (asUser)
+        setfsuid(0);
+    if (!readable)
+        QVERIFY(QFile::setPermissions(iniPath(), permissions));
+    QVERIFY(limited);
 
-    QVERIFY2(log.contains("Warning: WriteIniSettings-> " + QFileInfo(iniPath()).absoluteFilePath()
-                          + " cannot be written, language not stored"),
-             qPrintable(log.lines().join('\n')));
-    QCOMPARE(content(), before);
+    const QStringList warnings = log.lines().filter(QStringLiteral("WriteIniSettings->"));
+    QCOMPARE(warnings, told.isEmpty() ? QStringList()
+                                      : QStringList{"Warning: WriteIniSettings-> " + QFileInfo(iniPath()).absoluteFilePath()
+                                                    + " " + told});
+    QCOMPARE(QFile::exists(iniPath()), !before.isNull());
+    QCOMPARE(content(), before.isNull() ? QByteArray() : before);
+    // Qt holds on to what it could not write and writes it with the next settings object on
+    // this path: here, not in the next test.
+    QSettings(iniPath(), QSettings::IniFormat).sync();
 }
 
 void tst_LanguageSwitch::iniWithALineQtCannotParse_data()
@@ -234,8 +274,9 @@ void tst_LanguageSwitch::iniWithALineQtCannotParse()
         QVERIFY2(content().split('\n').contains("language=1"), content().constData());
         QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("language").toInt(), 1);
     } else {
+        // Qt reads the language of that file as 0, as the program will at its next start.
         QCOMPARE(warnings, QStringList{"Warning: WriteIniSettings-> " + QFileInfo(iniPath()).absoluteFilePath()
-                                       + " cannot be written, language not stored"});
+                                       + " cannot be written and holds another language, language not stored"});
         QCOMPARE(content(), before);
         // Qt holds on to what it could not write and writes it with the next settings object on
         // this path: here, not in the next test.

@@ -6,6 +6,7 @@
 
 #include <cmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -72,9 +73,18 @@ int main(int argc, char** argv)
         std::cerr << "usage: k7-manual README.md manual.html\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string markdown((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    // With stdio, a read error (a directory named as the README, say) is told, not thrown.
+    std::string markdown;
+    bool readable = false;
+    if (std::FILE* in = std::fopen(argv[1], "rb")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+            markdown.append(buffer, n);
+        readable = !std::ferror(in);
+        std::fclose(in);
+    }
+    if (!readable) {
         std::cerr << "k7-manual: cannot read " << argv[1] << '\n';
         return 1;
     }

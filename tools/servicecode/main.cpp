@@ -71,6 +71,14 @@ int main(int argc, char* argv[])
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(ServiceSettings::fileName());
 
+    const ServiceSettings settings(QFileInfo(path).absoluteFilePath());
+    // Told before the code is asked for, not after it has been typed.
+    if (!settings.canStore()) {
+        err << "Cannot write " << settings.path() << "; nothing was stored.\n"
+            << "A folder of the system needs root: run the tool with sudo.\n";
+        return 1;
+    }
+
     QString code;
     {
         const HiddenInput hidden;
@@ -86,7 +94,6 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const ServiceSettings settings(QFileInfo(path).absoluteFilePath());
     if (!settings.storeCode(code)) {
         err << "Cannot write " << settings.path() << "; nothing was stored.\n";
         return 1;
