@@ -2,10 +2,12 @@
 
 #include "sim/simhistory.h"
 
+#include "protocol/bcdtime.h"
 #include "protocol/commands.h"
 #include "protocol/usbpacket.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace sim {
 
@@ -258,6 +260,64 @@ void AppUnit::handle(const Request& request)
         send(reply, delayPolls);
 }
 
+namespace {
+std::string number(double v)
+{
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+} // namespace
+
+std::vector<std::string> AppUnit::rulesBrokenBy(const uint8_t* r) const
+{
+    using namespace K7param;
+    std::vector<std::string> out;
+    const auto inRange = [&](const std::string& what, double v, double low, double high) {
+        if (!(v >= low && v <= high))
+            out.push_back(what + " " + number(v) + " outside " + std::to_string(int(low)) + ".."
+                          + std::to_string(int(high)));
+    };
+    for (int d = 0; d <= Displays; ++d) {
+        const std::string name = d == Displays ? "LED bar" : "display " + std::to_string(d + 1);
+        const int gy = d == Displays ? ledBarGreenYellow(r) : greenYellow(r, d);
+        const int yr = d == Displays ? ledBarYellowRed(r) : yellowRed(r, d);
+        if (gy >= yr)
+            out.push_back(name + " green/yellow " + std::to_string(gy) + " not below yellow/red " + std::to_string(yr));
+        inRange(name + " green/yellow", gy, 30, 110);
+        inRange(name + " yellow/red", yr, 70, 130);
+        if (d < Displays)
+            inRange(name + " Leq time", leqTime(r, d), 1, 60);
+    }
+    if (illumination(r) < 10)
+        out.push_back("illumination " + std::to_string(illumination(r)) + " below 10");
+    inRange("circuit-breaker delay", breakerDelay(r), 16, 5760);
+    inRange("circuit-breaker time", breakerTime(r), 16, 5760);
+    inRange("microphone correction", micCorrection(r), -12, 12); // NaN fails too
+    for (int band = 0; band < EqBands; ++band)
+        inRange("equaliser band " + std::to_string(band + 1), eqBand(r, band), 0, 24);
+    const uint8_t* held = params_.data();
+    for (int row = 0; row < TimeSlotRows; ++row) {
+        for (int slot = 0; slot < TimeSlotsPerRow; ++slot) {
+            const std::string where = "row " + std::to_string(row) + " slot " + std::to_string(slot);
+            // The template row is the unit's own; of the other start words only the time is the user's.
+            const uint32_t mask = row == DefaultTemplateRow ? ~0u : ~BcdTime::TimeBits;
+            if ((timeSlotStart(r, row, slot) & mask) != (timeSlotStart(held, row, slot) & mask))
+                out.push_back(where + " start word changed where the unit keeps it");
+            for (int d = 0; d < Displays; ++d) {
+                const int dB = levelCorrection(r, d, row, slot);
+                if (row == DefaultTemplateRow) {
+                    if (dB != levelCorrection(held, d, row, slot))
+                        out.push_back(where + " display " + std::to_string(d + 1) + " template correction changed");
+                } else if (slot < TimeSlotsUsed) {
+                    inRange(where + " display " + std::to_string(d + 1) + " correction", dB, -30, 0);
+                }
+            }
+        }
+    }
+    return out;
+}
+
 uint8_t AppUnit::takeStatus(uint8_t command)
 {
     uint8_t code = StatusOk;
@@ -273,6 +333,9 @@ std::vector<AppUnit::Reply> AppUnit::answer(const Request& request)
     case CmdGetParameters:
         return {{cmd, Bytes(params_.begin(), params_.end())}};
     case CmdSetParameters: {
+        if (in.size() == K7paramSize)
+            for (std::string& broken : rulesBrokenBy(in.data()))
+                ruleBreaks_.push_back(std::move(broken));
         uint8_t code = takeStatus(cmd);
         if (code == StatusOk && in.size() != K7paramSize)
             code = StatusBadRequest;

@@ -103,6 +103,12 @@ public:
     // ---- Inspection: every complete request, in order.
     const std::vector<Request>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
+    // Every parameter record written to the unit is checked against its rules: one readable line
+    // per rule a record breaks, in the order the records came. The unit takes the record all the same.
+    const std::vector<std::string>& ruleBreaks() const { return ruleBreaks_; }
+    void clearRuleBreaks() { ruleBreaks_.clear(); }
+    // The rules record breaks, measured against what the unit holds now.
+    std::vector<std::string> rulesBrokenBy(const uint8_t* record) const;
     // Queue a message of any command, as the unit sends unrequested ones.
     void sendMessage(uint8_t command, const Bytes& payload);
 
@@ -194,6 +200,7 @@ private:
     Bytes rxPayload_;
 
     std::vector<Request> requests_;
+    std::vector<std::string> ruleBreaks_;
     std::vector<Delayed> delayed_;
     std::map<uint8_t, bool> drop_;
     std::map<uint8_t, int> delay_;

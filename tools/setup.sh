@@ -15,6 +15,7 @@ K7_TEST_PACKAGES=(
     xvfb xauth
     binutils srecord
     poppler-utils
+    librapidcheck-dev
 )
 
 # k7_install_packages [test]: the build packages, and with "test" the test packages as well.

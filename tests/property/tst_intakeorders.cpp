@@ -1,0 +1,61 @@
+// Orders of events the property test found, and the ones known to go wrong, replayed by name with
+// the same acts: each must end with every property holding.
+
+#include "property/intakeacts.h"
+
+using namespace intake;
+
+Q_DECLARE_METATYPE(intake::Acts)
+
+namespace {
+int f(const char* key) { return fieldIndex(key); }
+} // namespace
+
+class tst_IntakeOrders : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { commitpage::initTestCase(); }
+    void order_data();
+    void order();
+};
+
+void tst_IntakeOrders::order_data()
+{
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<Acts>("acts");
+    const int GrYe2 = f("GrYe_2"), YeRd2 = f("YeRd_2");
+    // Display 2 at 60/110; the factory's yellow/red is 90.
+    QTest::newRow("threshold typed while a factory reset lowers its partner")
+        << true << Acts{{AnswerLate, 2, 100}, {FactoryReset, 1}, {Typed, GrYe2, 95, 1}, {Leave, 0}};
+    QTest::newRow("threshold typed while a refused raise of its partner is read back")
+        << true << Acts{{Typed, YeRd2, 120, 0}, {Refuse, 1}, {AnswerLate, 0, 100}, {Wait, 55}, {Typed, GrYe2, 105, 0}};
+    QTest::newRow("threshold slider left over a record that lowers its partner")
+        << false << Acts{{Arrows, GrYe2, 3, 1}, {Unasked, YeRd2, 0}, {Leave, 0}};
+    QTest::newRow("restore while a factory reset's answer is out")
+        << true << Acts{{AnswerLate, 2, 200}, {FactoryReset, 1}, {Restore, f("Leq_1"), 7}};
+    QTest::newRow("refused factory reset keeps the change not yet sent")
+        << true << Acts{{Refuse, 2}, {Typed, f("Leq_1"), 21, 0}, {FactoryReset, 1}};
+    QTest::newRow("grid box focused while the slot list turns in a window that is not active")
+        << true << Acts{{Arrows, f("Reduction_1/0"), 0, 1}, {Leave, 0}, {Activate, 0}, {Wheel, f("Reduction_1/0"), 1},
+                        {ChooseSlot, 1, 1}};
+    QTest::newRow("second control turned in a window that is not active")
+        << true << Acts{{Activate, 0}, {Wheel, f("Leq_1"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
+    QTest::newRow("backup after a factory reset whose record has not come")
+        << true << Acts{{Typed, f("Leq_1"), 21, 0}, {Wait, 100}, {AnswerLate, 2, 200}, {FactoryReset, 1}, {Backup, 0}};
+    // Found by the property test.
+    QTest::newRow("correction typed, then another slot chosen")
+        << true << Acts{{Typed, f("Reduction_1/1"), 0, 1}, {ChooseSlot, 0, 15}};
+}
+
+void tst_IntakeOrders::order()
+{
+    QFETCH(bool, fits);
+    QFETCH(Acts, acts);
+    World world(fits);
+    run(world, acts);
+    QVERIFY2(world.broken.empty(), world.report().c_str());
+}
+
+QTEST_MAIN(tst_IntakeOrders)
+#include "tst_intakeorders.moc"

@@ -1,0 +1,50 @@
+// Random orders of the user's acts and the unit's behaviours against the window and the simulated
+// unit: every record the unit is sent keeps its rules and comes only when the unit's record is in
+// hand; once all is quiet, the controls show what the unit holds and each field holds the user's
+// last act on it.
+
+#include "property/intakeacts.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+using namespace intake;
+
+namespace {
+
+rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model&)
+{
+    return rc::gen::map(rc::gen::tuple(rc::gen::inRange(0, int(KindCount)), rc::gen::inRange(0, 1000),
+                                       rc::gen::inRange(0, 1000), rc::gen::inRange(0, 3)),
+                        [](const std::tuple<int, int, int, int>& t) {
+                            return std::shared_ptr<const rc::state::Command<Model, World>>(std::make_shared<Act>(
+                                std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
+                        });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // CI runs a fixed budget; RC_PARAMS runs longer or replays a failure.
+    if (!std::getenv("RC_PARAMS"))
+        setenv("RC_PARAMS", "max_success=25 max_size=40", 1);
+    QApplication app(argc, argv);
+    // The program's log is no part of what is checked, and would drown the report.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg)
+            std::cerr << text.toStdString() << std::endl;
+    });
+    const bool ok = rc::check("the parameter record's intake keeps its rules in every order of events", [] {
+        const bool fits = *rc::gen::arbitrary<bool>();
+        World world(fits);
+        Model model;
+        const auto acts = *rc::state::gen::commands(model, &anAct);
+        rc::state::runAll(acts, model, world);
+        world.leave();
+        world.checkQuiet();
+        RC_ASSERT(world.report() == std::string());
+    });
+    return ok ? 0 : 1;
+}
