@@ -1,0 +1,397 @@
+// The unit's parameter records taken in while the user works: a factory reset, a restore, a
+// refused write, a record the unit sends on its own. Whatever order they come in, the unit never
+// holds a pair of thresholds out of order, a change of the user's is neither lost nor made up, and
+// the controls show what the unit holds.
+
+#include "screens/formpages.h"
+#include "screens/onscreen.h"
+#include "support/windowbench.h"
+
+#include "mainwindow/settingsbackupfile.h"
+#include "protocol/commands.h"
+#include "support/boxanswerer.h"
+#include "support/filedialoganswerer.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace windowbench;
+using namespace onscreen;
+
+namespace {
+
+constexpr int Display2 = 1;
+constexpr uint8_t Refused = 1;
+
+void answerResetWithOk(k7test::BoxAnswerer& boxes, Bench& bench)
+{
+    boxes.answerNextWith(QMessageBox::Ok);
+    QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "on_pushButtonDefaultParameters_clicked"));
+}
+
+// The unit sends its record on its own, as after a change made on the unit itself.
+void unitSendsItsRecord(sim::AppUnit& unit)
+{
+    const auto& p = unit.params();
+    unit.sendMessage(CmdGetParameters, std::vector<uint8_t>(p.begin(), p.end()));
+}
+
+QString pairOf(const sim::AppUnit& unit)
+{
+    return QStringLiteral("%1/%2").arg(K7param::greenYellow(unit.params().data(), Display2))
+        .arg(K7param::yellowRed(unit.params().data(), Display2));
+}
+
+// Ticks n times; the pairs of display 2 the unit held out of order meanwhile.
+QStringList ticksWatchingDisplay2(Bench& bench, int n)
+{
+    QStringList outOfOrder;
+    for (int i = 0; i < n; ++i) {
+        bench.tick();
+        const uint8_t* p = bench.unit().params().data();
+        if (K7param::greenYellow(p, Display2) >= K7param::yellowRed(p, Display2)
+            && !outOfOrder.contains(pairOf(bench.unit())))
+            outOfOrder << pairOf(bench.unit());
+    }
+    return outOfOrder;
+}
+
+void leave(QWidget* to)
+{
+    to->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+enum ThresholdCase { TypedAtAFactoryReset, TypedWhileARefusedWriteIsReadBack, SliderHeldWhileARecordComes };
+
+} // namespace
+
+class tst_WindowIntake : public QObject {
+    Q_OBJECT
+
+private slots:
+    void thresholdsStayInOrder_data();
+    void thresholdsStayInOrder();
+    void restoreDuringAFactoryResetIsTakenWhole_data();
+    void restoreDuringAFactoryResetIsTakenWhole();
+    void refusedFactoryResetKeepsWhatWasNotYetSent_data();
+    void refusedFactoryResetKeepsWhatWasNotYetSent();
+    void timeSlotChangeIsNoEditOfTheFocusedBox();
+    void secondControlTurnedCommitsTheFirst_data();
+    void secondControlTurnedCommitsTheFirst();
+    void backupIsRefusedWhileAFactoryResetsRecordIsDue_data();
+    void backupIsRefusedWhileAFactoryResetsRecordIsDue();
+};
+
+void tst_WindowIntake::thresholdsStayInOrder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("acknowledges");
+    const struct {
+        const char* name;
+        ThresholdCase kind;
+    } cases[] = {
+        {"green/yellow typed as a factory reset is confirmed", TypedAtAFactoryReset},
+        {"green/yellow typed while a refused yellow/red is read back", TypedWhileARefusedWriteIsReadBack},
+        {"green/yellow slider held while a record lowers yellow/red", SliderHeldWhileARecordComes},
+    };
+    for (const auto& c : cases) {
+        QTest::newRow(c.name) << int(c.kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, unit acknowledges").arg(c.name))) << int(c.kind) << true;
+    }
+}
+
+// A green/yellow threshold committed against the bound of a yellow/red that a record then lowers.
+void tst_WindowIntake::thresholdsStayInOrder()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, acknowledges);
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    K7param::setGreenYellow(p, Display2, 60);
+    K7param::setYellowRed(p, Display2, kind == TypedAtAFactoryReset ? 110 : kind == SliderHeldWhileARecordComes ? 80 : 100);
+    unit.setAcknowledgeRequests(acknowledges);
+    bench.connectUnit();
+    k7test::BoxAnswerer boxes;
+    auto* grYe = bench.w<QSpinBox>("spinBoxGrYe_2");
+    auto* grYeSlider = bench.w<QSlider>("horizontalSliderGrYe_2");
+
+    QStringList outOfOrder;
+    std::unique_ptr<ShownWindow> onScreen;
+    if (kind == TypedAtAFactoryReset) {
+        answerResetWithOk(boxes, bench);
+        commitValue(grYe, 95);
+        QCOMPARE(grYe->value(), 95); // within the bound of 109 that the shown 110 sets
+        QCOMPARE(int(K7param::yellowRed(sim::AppUnit::factoryParams().data(), Display2)), 90);
+    } else if (kind == TypedWhileARefusedWriteIsReadBack) {
+        unit.delayReplies(CmdGetParameters, 50);
+        unit.answerWithStatus(CmdSetParameters, Refused);
+        commitValue(bench.w<QSpinBox>("spinBoxYeRd_2"), 110);
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
+        commitValue(grYe, 105);
+        QCOMPARE(grYe->value(), 105);
+    } else {
+        onScreen = std::make_unique<ShownWindow>(bench, QSize(1920, 1061));
+        QVERIFY(QTest::qWaitForWindowActive(onScreen->window));
+        formpages::show(bench, formpages::named("displays"));
+        leave(grYeSlider);
+        while (grYeSlider->value() < 75)
+            QTest::keyClick(grYeSlider, Qt::Key_Up);
+        QCOMPARE(grYe->value(), 75);
+        K7param::setYellowRed(p, Display2, 70);
+        unitSendsItsRecord(unit);
+        outOfOrder << ticksWatchingDisplay2(bench, 100);
+        QCOMPARE(grYeSlider->value(), 75); // still being entered
+        leave(bench.w<QWidget>("pushButtonHome"));
+    }
+    outOfOrder << ticksWatchingDisplay2(bench, 600);
+    bench.drain();
+
+    QVERIFY2(outOfOrder.isEmpty(), qPrintable(QStringLiteral("the unit held %1").arg(outOfOrder.join(", "))));
+    const int greenYellow = K7param::greenYellow(p, Display2);
+    const int yellowRed = K7param::yellowRed(p, Display2);
+    QCOMPARE(grYe->value(), greenYellow);
+    QCOMPARE(grYeSlider->value(), greenYellow);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxYeRd_2")->value(), yellowRed);
+    QCOMPARE(bench.w<QSlider>("horizontalSliderYeRd_2")->value(), yellowRed);
+}
+
+void tst_WindowIntake::restoreDuringAFactoryResetIsTakenWhole_data()
+{
+    QTest::addColumn<int>("lateReply");
+    QTest::newRow("the reset's answer still out") << int(CmdFactoryParameters);
+    QTest::newRow("the reset answered, its record still out") << int(CmdGetParameters);
+}
+
+// The user confirms the factory reset and restores a file before the reset's record is in: the
+// restore came last, so the unit ends with the file's record, fields equal to the old settings too.
+void tst_WindowIntake::restoreDuringAFactoryResetIsTakenWhole()
+{
+    QFETCH(int, lateReply);
+    Bench bench;
+    auto& unit = bench.unit();
+    K7param::setLeqTime(unit.params().data(), Display2, 30);
+    bench.connectUnit();
+    auto file = unit.params();
+    K7param::setLeqTime(file.data(), 0, 42);
+    auto info = unit.info();
+    SettingsBackupFile::StampCrcs(file.data(), info.data());
+    QVERIFY(K7param::leqTime(sim::AppUnit::factoryParams().data(), Display2) != 30);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("settings.s89");
+    {
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(SettingsBackupFile::Encode(file.data(), info.data()));
+    }
+
+    k7test::BoxAnswerer boxes;
+    k7test::FileDialogAnswerer dialogs;
+    const int asked = countOf(unit, lateReply);
+    unit.delayNextReply(uint8_t(lateReply), 100);
+    answerResetWithOk(boxes, bench);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, lateReply) == asked + 1; }, 100));
+    dialogs.answerNextWith(name);
+    bench.w<QPushButton>("pushButtonLoadSettings")->click();
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.boxes().last().title, QStringLiteral("Restored settings"));
+
+    bench.drain(150);
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), Display2)), 30);
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 42);
+    QVERIFY(unit.params() == file);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), 30);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), 42);
+}
+
+void tst_WindowIntake::refusedFactoryResetKeepsWhatWasNotYetSent_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("acknowledges");
+    for (const char* control : {"spinBoxLeq_1", "comboFilter_1"}) {
+        QTest::newRow(control) << control << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, unit acknowledges").arg(control))) << control << true;
+    }
+}
+
+// A change committed, then the factory reset confirmed before the change went out: the unit
+// refuses the reset and keeps its settings, so the change is still the user's and reaches it.
+void tst_WindowIntake::refusedFactoryResetKeepsWhatWasNotYetSent()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, acknowledges);
+    Bench bench;
+    auto& unit = bench.unit();
+    unit.setAcknowledgeRequests(acknowledges);
+    bench.connectUnit();
+    const auto before = unit.params();
+    k7test::BoxAnswerer boxes;
+
+    auto* w = bench.w<QWidget>(control);
+    const int value = control.startsWith("combo") ? 2 : 21;
+    QVERIFY(held(unit, control) != value);
+    if (auto* list = qobject_cast<QComboBox*>(w))
+        list->setCurrentIndex(value);
+    else
+        commitValue(w, value);
+    unit.answerWithStatus(CmdFactoryParameters, Refused);
+    answerResetWithOk(boxes, bench);
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+
+    QCOMPARE(countOf(unit, CmdFactoryParameters), 1);
+    QCOMPARE(held(unit, control), QVariant(value));
+    QCOMPARE(shown(w), QVariant(value));
+    // The unit kept its own settings besides.
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 2)), int(K7param::leqTime(before.data(), 2)));
+}
+
+// The focused correction box of the time-slot grid shows another slot when the list's choice
+// changes (the wheel over the list of a window that is not active): that value is the program's,
+// so a record that comes then shows, and leaving the box writes nothing.
+void tst_WindowIntake::timeSlotChangeIsNoEditOfTheFocusedBox()
+{
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    K7param::setLevelCorrection(p, 0, 0, 0, -10);
+    K7param::setLevelCorrection(p, 0, 0, 1, -5);
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("timeslots"));
+    auto* box = bench.w<QSpinBox>("spinBoxReduction_1");
+    leave(box);
+    QCOMPARE(box->value(), -10);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    auto* slotList = bench.w<QComboBox>("comboBoxSelectTimeSlot");
+    wheelOver(slotList, -1);
+    QCOMPARE(slotList->currentIndex(), 1);
+    QCOMPARE(box->value(), -5);
+    K7param::setLevelCorrection(p, 0, 0, 1, -7);
+    unitSendsItsRecord(unit);
+    bench.drain();
+    QCOMPARE(box->value(), -7);
+
+    QApplication::setActiveWindow(onScreen.window);
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    leave(bench.w<QWidget>("pushButtonHome"));
+    bench.writeBackPeriod();
+    QCOMPARE(int(K7param::levelCorrection(p, 0, 0, 1)), -7);
+    QCOMPARE(int(K7param::levelCorrection(p, 0, 0, 0)), -10);
+    QCOMPARE(box->value(), -7);
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+}
+
+void tst_WindowIntake::secondControlTurnedCommitsTheFirst_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("two boxes") << "spinBoxSanctionTime" << "spinBoxSanctionDelay";
+    QTest::newRow("two sliders") << "horizontalSliderSanctionTime" << "horizontalSliderSanctionDelay";
+    QTest::newRow("a box, then a slider") << "spinBoxSanctionTime" << "horizontalSliderSanctionDelay";
+}
+
+// In a window that is not active the wheel turns one control, then another: the window's focus
+// moved on from the first without a focus loss, which is its commit all the same.
+void tst_WindowIntake::secondControlTurnedCommitsTheFirst()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    K7param::setBreakerTime(p, uint16_t(39 * K7param::BreakerTicksPerSecond));
+    K7param::setBreakerDelay(p, uint16_t(13 * K7param::BreakerTicksPerSecond));
+    bench.connectUnit();
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("circuitbreaker"));
+    leave(bench.w<QWidget>("pushButtonHome"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    auto* a = bench.w<QWidget>(first);
+    auto* b = bench.w<QWidget>(second);
+    wheelOver(a, 1);
+    wheelOver(a, 1);
+    const QVariant turnedA = shown(a);
+    QVERIFY(turnedA.toInt() > 39);
+    wheelOver(b, 1);
+    wheelOver(b, 1);
+    const QVariant turnedB = shown(b);
+    QVERIFY(turnedB.toInt() > 13);
+    bench.writeBackPeriod();
+    QCOMPARE(held(unit, first), turnedA);
+    // A record that comes meanwhile, of a change on the unit itself, leaves both as they are.
+    K7param::setBreakerSource(p, SanctionSource::Display2);
+    unitSendsItsRecord(unit);
+    bench.drain();
+    QCOMPARE(shown(a), turnedA);
+    QCOMPARE(shown(b), turnedB);
+
+    QVERIFY(bench.window->close());
+    QCOMPARE(held(unit, first), turnedA);
+    QCOMPARE(held(unit, second), turnedB);
+    QCOMPARE(int(K7param::breakerSource(p)), int(SanctionSource::Display2));
+}
+
+void tst_WindowIntake::backupIsRefusedWhileAFactoryResetsRecordIsDue_data()
+{
+    QTest::addColumn<int>("lateReply");
+    QTest::newRow("the reset's answer still out") << int(CmdFactoryParameters);
+    QTest::newRow("the reset answered, its record still out") << int(CmdGetParameters);
+}
+
+// What the window holds before the reset's record is in are the settings the reset replaces: a
+// backup of them is refused, before the user picks a file, and the factory settings are saved
+// once they are in.
+void tst_WindowIntake::backupIsRefusedWhileAFactoryResetsRecordIsDue()
+{
+    QFETCH(int, lateReply);
+    Bench bench;
+    auto& unit = bench.unit();
+    K7param::setLeqTime(unit.params().data(), Display2, 44);
+    bench.connectUnit();
+    k7test::BoxAnswerer boxes;
+    k7test::FileDialogAnswerer dialogs;
+    QTemporaryDir dir;
+    const QString name = dir.filePath("backup.s89");
+
+    const int asked = countOf(unit, lateReply);
+    unit.delayNextReply(uint8_t(lateReply), 100);
+    answerResetWithOk(boxes, bench);
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, lateReply) == asked + 1; }, 100));
+    dialogs.answerNextWith(name);
+    bench.w<QPushButton>("pushButtonSaveSettings")->click();
+
+    QCOMPARE(dialogs.count(), 0);
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.boxes().last().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.boxes().last().title, QStringLiteral("Backup error"));
+    QCOMPARE(boxes.boxes().last().text, QStringLiteral("Settings not saved, the unit's settings have not been read yet."));
+    QVERIFY(!QFile::exists(name));
+
+    bench.drain(150);
+    bench.w<QPushButton>("pushButtonSaveSettings")->click();
+    QCOMPARE(dialogs.count(), 1);
+    QFile saved(name);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const SettingsBackupFile backup = SettingsBackupFile::Decode(saved.readAll());
+    QCOMPARE(int(K7param::leqTime(backup.param.data(), Display2)),
+             int(K7param::leqTime(sim::AppUnit::factoryParams().data(), Display2)));
+}
+
+QTEST_MAIN(tst_WindowIntake)
+#include "tst_windowintake.moc"
