@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
 #include <cstdint>
@@ -30,6 +31,7 @@ class clsEqSlider;
 class clsEqLabel;
 class QPrinter;
 class QCloseEvent;
+class QShowEvent;
 class QLCDNumber;
 
 class MainWindow : public QMainWindow {
@@ -63,6 +65,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Writes a change not yet sent before the window goes.
     void closeEvent(QCloseEvent* event) override;
 
@@ -226,6 +229,9 @@ private:
     // The controls show what the unit holds: live records fit them.
     bool ParamsReceived() const;
     void CommitFocusedBox();
+    // The window's focus moved to now. In a window that is not active Qt moves it without a focus
+    // loss, so the control left with a value not yet committed is told of one.
+    void WindowFocusMoved(QObject* now);
     void WriteBackBeforeClose();
 
     // Entry points of the clock, calibration and identity actions, called by the decoder.
@@ -318,6 +324,8 @@ private:
     bool Refreshing = false;
     // What the refresh running now leaves alone.
     EditInProgress KeptEdit;
+    // The window's focus widget as WindowFocusMoved last saw it.
+    QPointer<QWidget> WindowFocus;
     // The close write-back runs: nothing may open a box (its event loop would tick the link).
     bool ClosingWriteBack = false;
 

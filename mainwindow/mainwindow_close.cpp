@@ -5,12 +5,14 @@
 
 #include "link/capplication.h"
 #include "protocol/commands.h"
+#include "widgets/commitfilter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QMetaObject>
 #include <QThread>
+#include <QWindow>
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -34,6 +36,24 @@ void MainWindow::CommitFocusedBox()
         QFocusEvent leave(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QCoreApplication::sendEvent(own, &leave);
     }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::focusObjectChanged, this, &MainWindow::WindowFocusMoved, Qt::UniqueConnection);
+}
+
+void MainWindow::WindowFocusMoved(QObject* now)
+{
+    QWidget* left = WindowFocus;
+    WindowFocus = qobject_cast<QWidget*>(now);
+    const auto* control = dynamic_cast<const CommitFilter::Control*>(left);
+    if (!control || left == now || !control->EditPending())
+        return;
+    QFocusEvent leave(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(left, &leave);
 }
 
 void MainWindow::WriteBackBeforeClose()

@@ -5,13 +5,10 @@
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 namespace CommitFilter {
@@ -125,23 +122,6 @@ inline bool userIsAt(const QWidget* control)
     return slider && slider->isSliderDown();
 }
 
-// The user turns control. In a window that is not active Qt moves the window's focus from the
-// control turned before without a focus loss, so that one would never commit: it is told of one.
-inline void turned(QWidget* control)
-{
-    static QPointer<QWidget> last;
-    QWidget* previous = last;
-    last = control;
-    if (!previous || previous == control || previous->window() != control->window()
-        || previous->window()->focusWidget() == previous)
-        return;
-    const auto* left = dynamic_cast<const Control*>(previous);
-    if (!left || !left->EditPending())
-        return;
-    QFocusEvent leave(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(previous, &leave);
-}
-
 // The value a control last showed that was not the user's edit: a change the program made while
 // the user was elsewhere, a commit, or what the main window settled. Whatever differs from it, or
 // text typed and not yet taken, is the user's edit in progress.
@@ -149,11 +129,9 @@ template <typename Value>
 class Settled {
 public:
     // On every change of the value.
-    void changed(QWidget* control, const Value& value)
+    void changed(const QWidget* control, const Value& value)
     {
-        if (userIsAt(control))
-            turned(control);
-        else
+        if (!userIsAt(control))
             value_ = value;
     }
     void settle(const Value& value, QLineEdit* text = nullptr)
