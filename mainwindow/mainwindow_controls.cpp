@@ -3,12 +3,15 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindow_widgets.h"
 
+#include "mainwindow/paramrules.h"
 #include "widgets/uicontrols.h"
 
 #include <QString>
 
 void MainWindow::InitControls()
 {
+    // The ranges are the unit's rules, which every record sent is held to.
+    using namespace ParamRules;
     // Graph check boxes: connected before they are checked, so the graph sees the change.
     struct GraphBox {
         checkBoxST* box;
@@ -42,14 +45,14 @@ void MainWindow::InitControls()
         const DisplaySettingsWidgets w = displaySettings(ui, d);
         UIControls::InitResponseCombo(w.response);
         UIControls::InitFilterCombo(w.filter);
-        UIControls::SetupRange(w.leqSlider, w.leqSpinBox, w.leqMax, w.leqMin, 60, 1, QString(), tr("min"));
+        UIControls::SetupRange(w.leqSlider, w.leqSpinBox, w.leqMax, w.leqMin, LeqTime.max, LeqTime.min, QString(), tr("min"));
         const ThresholdWidgets t = thresholds(ui, d);
-        UIControls::SetupGrYeRange(t.grYeSlider, t.grYeSpinBox, t.grYeMax, t.grYeMin, 110, 30, plus, dB);
-        UIControls::SetupYeRdRange(t.yeRdSlider, t.yeRdSpinBox, t.yeRdMax, t.yeRdMin, 130, 70, plus, dB);
+        UIControls::SetupGrYeRange(t.grYeSlider, t.grYeSpinBox, t.grYeMax, t.grYeMin, GreenYellow.max, GreenYellow.min, plus, dB);
+        UIControls::SetupYeRdRange(t.yeRdSlider, t.yeRdSpinBox, t.yeRdMax, t.yeRdMin, YellowRed.max, YellowRed.min, plus, dB);
     }
     const ThresholdWidgets bar = thresholds(ui, 3);
-    UIControls::SetupGrYeRange(bar.grYeSlider, bar.grYeSpinBox, bar.grYeMax, bar.grYeMin, 110, 30, plus, dB);
-    UIControls::SetupYeRdRange(bar.yeRdSlider, bar.yeRdSpinBox, bar.yeRdMax, bar.yeRdMin, 130, 70, plus, dB);
+    UIControls::SetupGrYeRange(bar.grYeSlider, bar.grYeSpinBox, bar.grYeMax, bar.grYeMin, GreenYellow.max, GreenYellow.min, plus, dB);
+    UIControls::SetupYeRdRange(bar.yeRdSlider, bar.yeRdSpinBox, bar.yeRdMax, bar.yeRdMin, YellowRed.max, YellowRed.min, plus, dB);
 
     UIControls::InitTheaterCombo(ui->comboBoxTheaterMode);
 
@@ -108,14 +111,14 @@ void MainWindow::InitControls()
     UIControls::InitDisplayCombo(ui->comboBoxSanction);
     ui->comboBoxSanction->setCurrentIndex(SanctionSource::Disabled);
     UIControls::SetupRange(ui->horizontalSliderSanctionTime, ui->spinBoxSanctionTime, ui->labelMaxSanctionTime,
-                           ui->labelMinSanctionTime, 360, 1, QString(), tr("sec"));
+                           ui->labelMinSanctionTime, BreakerSeconds.max, BreakerSeconds.min, QString(), tr("sec"));
     UIControls::SetupRange(ui->horizontalSliderSanctionDelay, ui->spinBoxSanctionDelay, ui->labelMaxSanctionDelay,
-                           ui->labelMinSanctionDelay, 360, 1, QString(), tr("sec"));
+                           ui->labelMinSanctionDelay, BreakerSeconds.max, BreakerSeconds.min, QString(), tr("sec"));
     UIControls::InitEnabledCombo(ui->comboBoxDST);
     UIControls::SetupRange(ui->horizontalSliderMicrophoneCorrection, ui->spinBoxMicrophoneCorrection,
-                           ui->labelMaxMicrophoneCorrection, ui->labelMinMicrophoneCorrection, 12, -12, plus, dB);
+                           ui->labelMaxMicrophoneCorrection, ui->labelMinMicrophoneCorrection, MicCorrection.max, MicCorrection.min, plus, dB);
     UIControls::SetupRange(ui->horizontalSliderDisplayIllumination, ui->spinBoxDisplayIllumination,
-                           ui->labelBrightnessMax, ui->labelBrightnessMin, 100, 10, QString(),
+                           ui->labelBrightnessMax, ui->labelBrightnessMin, Illumination.max, Illumination.min, QString(),
                            QStringLiteral("%"));
 
     // Whatever page the form was designed on, the window opens at home, with nothing to edit yet.
