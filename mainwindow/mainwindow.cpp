@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -122,6 +123,9 @@ void MainWindow::ScrollFormOnSmallScreens()
 
 MainWindow::~MainWindow()
 {
+    // The form's widgets go with the base class, their focus moves then: no slot of ours by then.
+    if (QWindow* window = windowHandle())
+        disconnect(window, nullptr, this, nullptr);
     // While the form still holds the language list.
     WriteIniSettings();
     ui.reset();
