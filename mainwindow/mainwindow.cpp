@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QWindow>
@@ -38,6 +41,79 @@ private:
     std::function<void()> onRequest_;
 };
 
+// Keeps the window on its screen's available area, frame included, once it has been restored
+// from maximised: the window manager gives it back the form's design size, larger than most
+// screens, which would put its bottom and the connection lamp off the screen. The frame is known
+// and the restored geometry arrives only after the state change, so the fit follows every move and
+// resize from then on; the contents scroll in what is left.
+class ScreenFitter : public QObject {
+public:
+    explicit ScreenFitter(QWidget* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::WindowStateChange: {
+            // Kept here: the event's old state is not what the window had on every platform.
+            const bool maximized = window_->windowState() & Qt::WindowMaximized;
+            restored_ = restored_ || (maximized_ && !maximized);
+            maximized_ = maximized;
+            schedule();
+            break;
+        }
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            schedule();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void schedule()
+    {
+        if (!restored_ || pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fit();
+        });
+    }
+
+    void fit()
+    {
+        if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        const QScreen* screen = window_->screen();
+        if (!screen || !window_->isVisible())
+            return;
+        const QRect area = screen->availableGeometry();
+        const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
+        const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+        const QSize size = window_->size().boundedTo(room);
+        if (size != window_->size())
+            window_->resize(size);
+        const QRect framed = window_->frameGeometry();
+        if (area.contains(framed))
+            return;
+        QPoint at = framed.topLeft();
+        at.setX(qBound(area.left(), at.x(), area.right() + 1 - framed.width()));
+        at.setY(qBound(area.top(), at.y(), area.bottom() + 1 - framed.height()));
+        window_->move(at);
+    }
+
+    QWidget* window_;
+    bool maximized_ = false;
+    bool restored_ = false;
+    bool pending_ = false;
+};
+
 // The controls stack's height when its page needs no more.
 constexpr int ControlsStackMaximumHeight = 592;
 
@@ -49,6 +125,7 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     ScrollFormOnSmallScreens();
+    new ScreenFitter(this);
     IniPath = QCoreApplication::applicationDirPath() + QStringLiteral("/K7_configurator.ini");
 
     // The first item becomes current before the list is connected, so that change reaches no one.

@@ -53,8 +53,50 @@ void TimeSlotTimeEdit::setMinTimeStamp(uint32_t word)
     setMinimumTime(decode(word));
 }
 
+// The digit before this key completed its part and the editor went on to the next part.
+bool TimeSlotTimeEdit::movedOnByItself(const QKeyEvent* key) const
+{
+    if (m_digitTypedIn < 0 || currentSectionIndex() <= m_digitTypedIn)
+        return false;
+    if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key->key() == Qt::Key_Tab)
+        return true;
+    const QString text = key->text();
+    return text.size() == 1 && !text.at(0).isLetterOrNumber() && !text.at(0).isSpace()
+        && displayFormat().contains(text.at(0));
+}
+
 bool TimeSlotTimeEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == this) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (movedOnByItself(key)) {
+                m_digitTypedIn = -1;
+                return true; // already where the Tab or separator would take it
+            }
+            const QString text = key->text();
+            m_digitTypedIn = text.size() == 1 && text.at(0).isDigit() ? currentSectionIndex() : -1;
+            break;
+        }
+        case QEvent::FocusOut:
+            // A part left with one digit typed (a 5 in the minutes) is taken only after the focus
+            // loss has been handled; the commit below must carry it.
+            interpretText();
+            m_digitTypedIn = -1;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusIn:
+            m_digitTypedIn = -1;
+            break;
+        default:
+            break;
+        }
+    } else if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        m_digitTypedIn = -1;
+    }
     if (m_confirmed.commits(watched, event, this, lineEdit(), [this] { return m_timeStamp; })) {
         emit MouseUpEvent(m_timeStamp, m_day);
         SettleEdit();

@@ -3,10 +3,12 @@
 // time digits are edited; every other bit of the word set last is handed back unchanged.
 // The minutes and seconds step (the hours are typed), wrapping from one end of the allowed
 // span to the other. Commits on mouse release, focus loss or Return/Enter with its day
-// (MouseUpEvent).
+// (MouseUpEvent). A part typed in full moves on to the next by itself; a Tab or separator typed
+// right after that is taken as that move, so hours Tab minutes Tab seconds gives that time.
 
 #include "widgets/commitfilter.h"
 
+#include <QKeyEvent>
 #include <QTimeEdit>
 #include <cstdint>
 
@@ -46,10 +48,13 @@ private slots:
     void reemitTimeChanged(QTime time);
 
 private:
+    bool movedOnByItself(const QKeyEvent* key) const;
+
     uint8_t m_day = 0; // 0 Monday .. 6 Sunday
     uint32_t m_timeStamp = 0;
     uint32_t m_maxTimeStamp = 0;
     uint32_t m_minTimeStamp = 0;
     CommitFilter::Confirmed<uint32_t> m_confirmed;
     CommitFilter::Settled<uint32_t> m_settled;
+    int m_digitTypedIn = -1; // the part the last key, a digit, was typed in; -1 after anything else
 };

@@ -6,7 +6,9 @@
 #include "protocol/bcdtime.h"
 #include "widgets/timeslottimeedit.h"
 
+#include <QLocale>
 #include <QSignalSpy>
+#include <QSpinBox>
 
 using commitpage::Page;
 
@@ -44,6 +46,8 @@ private slots:
     void boundSettersClearTheirOwnBoundFirst();
     void boundThatMovesTheTimeIsNoCommit();
     void typedHourCommitsOnFocusLoss();
+    void typedTimeAsPeopleTypeIt_data();
+    void typedTimeAsPeopleTypeIt();
 };
 
 void tst_TimeSlotTimeEdit::startsAtMidnightWithoutBounds()
@@ -262,6 +266,68 @@ void tst_TimeSlotTimeEdit::typedHourCommitsOnFocusLoss()
     e.page.other->setFocus();
     QCOMPARE(commits.count(), 1);
     QCOMPARE(commits.last(), commit(0x7F093000, 3));
+}
+
+void tst_TimeSlotTimeEdit::typedTimeAsPeopleTypeIt_data()
+{
+    QTest::addColumn<QLocale>("desktop"); // the format the editor takes when it is made
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");   // after the field is entered with Tab, at the hours
+    QTest::addColumn<QTime>("time");
+
+    const QLocale withSeconds = QLocale::c();
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    QTest::newRow("with seconds, Tab between the parts") << withSeconds << "HH:mm:ss" << "13\t24\t35\t"
+                                                         << QTime(13, 24, 35);
+    QTest::newRow("with seconds, colons") << withSeconds << "HH:mm:ss" << "13:24:35\t" << QTime(13, 24, 35);
+    QTest::newRow("with seconds, digits alone") << withSeconds << "HH:mm:ss" << "132435\t" << QTime(13, 24, 35);
+    // A 9 moves on by itself, a single 5 or 2 waits for a second digit.
+    QTest::newRow("with seconds, single digits") << withSeconds << "HH:mm:ss" << "9\t5\t2\t" << QTime(9, 5, 2);
+    QTest::newRow("with seconds, hours and minutes") << withSeconds << "HH:mm:ss" << "13\t24\t\t"
+                                                     << QTime(13, 24);
+    QTest::newRow("without seconds, Tab between the parts") << dutch << "HH:mm" << "13\t24\t" << QTime(13, 24);
+    QTest::newRow("without seconds, colon") << dutch << "HH:mm" << "13:24\t" << QTime(13, 24);
+    QTest::newRow("without seconds, digits alone") << dutch << "HH:mm" << "1324\t" << QTime(13, 24);
+    QTest::newRow("without seconds, single digits") << dutch << "HH:mm" << "9\t5\t" << QTime(9, 5);
+}
+
+// Hours, minutes and seconds typed with Tab or the separator between them, as after any other
+// field, or as digits alone: the time is what was typed, and the last Tab leaves for the next
+// control, which gets none of it.
+void tst_TimeSlotTimeEdit::typedTimeAsPeopleTypeIt()
+{
+    QFETCH(QLocale, desktop);
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QTime, time);
+
+    const QLocale before;
+    QLocale::setDefault(desktop);
+    commitpage::Page page;
+    auto* edit = page.add(new TimeSlotTimeEdit(&page));
+    auto* next = page.add(new QSpinBox(&page));
+    QLocale::setDefault(before);
+    next->setRange(-30, 0);
+    next->setValue(-3);
+    QCOMPARE(edit->displayFormat(), format);
+    edit->setDay(3);
+    edit->setTimeStamp(0x7F120000);
+    QVERIFY(page.showActive());
+    QSignalSpy commits(edit, &TimeSlotTimeEdit::MouseUpEvent);
+
+    page.other->setFocus();
+    QTest::keyClick(page.other, Qt::Key_Tab);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->currentSection(), QDateTimeEdit::HourSection);
+    // Key by key to whatever has the focus then, as the keyboard does.
+    for (const QChar c : typed)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+
+    QVERIFY(next->hasFocus());
+    QCOMPARE(edit->time(), time);
+    QCOMPARE(next->value(), -3);
+    QCOMPARE(commits.count(), 1);
+    QCOMPARE(commits.last(), commit(BcdTime::withTime(0x7F120000, time.hour(), time.minute(), time.second()), 3));
 }
 
 QTEST_MAIN(tst_TimeSlotTimeEdit)
