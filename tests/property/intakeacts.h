@@ -347,8 +347,10 @@ struct Act : rc::state::Command<Model, World> {
         if (list->currentIndex() == slot)
             return;
         if (byWheel) {
-            // The wheel reaches the list without taking the focus from the grid box.
+            // The list takes the focus with the first notch, so the grid box commits to the slot it
+            // was edited for before the grid shows another.
             w.reveal(list);
+            w.focusMovesOn();
             while (list->currentIndex() != slot) {
                 const int before = list->currentIndex();
                 onscreen::wheelOver(list, list->currentIndex() < slot ? -1 : 1);

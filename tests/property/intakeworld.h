@@ -394,10 +394,11 @@ public:
         return v.toInt();
     }
 
+    // The act that follows turns, types into or steps w: it takes the window's focus itself.
     void begin(int f, QWidget* w)
     {
         if (editing != w)
-            leave();
+            focusMovesOn();
         if (!editing) {
             editing = w;
             editField = f;
@@ -412,12 +413,25 @@ public:
             return;
         if (!active)
             activate(true);
-        QWidget* w = editing;
         const int f = editField;
-        const int value = shows(f, w);
+        const int value = shows(f, editing);
         editing = nullptr;
         bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
+        if (value != editFrom.toInt())
+            act(f, value);
+    }
+
+    // The act about to come moves the window's focus off the edit under way (a wheel notch or a
+    // click over another control, which takes the focus, also in a window that is not active): the
+    // edit commits what its control shows now, before that act changes anything.
+    void focusMovesOn()
+    {
+        if (!editing)
+            return;
+        const int f = editField;
+        const int value = shows(f, editing);
+        editing = nullptr;
         if (value != editFrom.toInt())
             act(f, value);
     }
