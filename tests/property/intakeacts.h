@@ -119,12 +119,17 @@ struct Act : rc::state::Command<Model, World> {
                 chooseSlot(w, fd.slot, false);
             QWidget* ctl = w.control(fd.spin);
             w.reveal(ctl);
-            w.begin(f, ctl);
+            const int from = w.shows(f, ctl);
             if (kind == Wheel) {
-                onscreen::wheelOver(ctl, b % 2 ? 1 : -1);
+                w.focusMayMove([&] { onscreen::wheelOver(ctl, b % 2 ? 1 : -1); });
+                if (w.focusOn(ctl))
+                    w.begin(f, ctl, from);
             } else {
-                ctl->setFocus(Qt::TabFocusReason);
-                QCoreApplication::processEvents();
+                w.focusMayMove([&] {
+                    ctl->setFocus(Qt::TabFocusReason);
+                    QCoreApplication::processEvents();
+                });
+                w.begin(f, ctl, from);
                 if (kind == Typed) {
                     auto* spin = qobject_cast<QAbstractSpinBox*>(ctl);
                     if (auto* time = qobject_cast<QTimeEdit*>(ctl)) {
@@ -347,15 +352,17 @@ struct Act : rc::state::Command<Model, World> {
         if (list->currentIndex() == slot)
             return;
         if (byWheel) {
-            // The list takes the focus with the first notch, so the grid box commits to the slot it
-            // was edited for before the grid shows another.
+            // The list takes the focus with the notch, so a grid box left pending commits to the
+            // slot it was edited for before the grid shows another.
             w.reveal(list);
-            w.focusMovesOn();
             while (list->currentIndex() != slot) {
                 const int before = list->currentIndex();
-                onscreen::wheelOver(list, list->currentIndex() < slot ? -1 : 1);
-                if (list->currentIndex() == before)
+                w.focusMayMove([&] { onscreen::wheelOver(list, list->currentIndex() < slot ? -1 : 1); });
+                if (list->currentIndex() == before) {
+                    // The form took the notch (it scrolls): the user clicks the list instead.
+                    w.leave();
                     list->setCurrentIndex(slot);
+                }
             }
         } else {
             w.leave();

@@ -394,16 +394,24 @@ public:
         return v.toInt();
     }
 
-    // The act that follows turns, types into or steps w: it takes the window's focus itself.
-    void begin(int f, QWidget* w)
+    void begin(int f, QWidget* w) { begin(f, w, shows(f, w)); }
+    void begin(int f, QWidget* w, int from)
     {
         if (editing != w)
-            focusMovesOn();
+            leave();
         if (!editing) {
             editing = w;
             editField = f;
-            editFrom = shows(f, w);
+            editFrom = from;
         }
+    }
+
+    // Whether the window's focus is on w (a spin box's is on its line edit), also in a window
+    // that is not active.
+    bool focusOn(const QWidget* w)
+    {
+        const QWidget* at = bench.window->focusWidget();
+        return at && (at == w || w->isAncestorOf(at));
     }
 
     // The edit under way is committed: focus goes elsewhere, as a click on the menu does.
@@ -422,15 +430,22 @@ public:
             act(f, value);
     }
 
-    // The act about to come moves the window's focus off the edit under way (a wheel notch or a
-    // click over another control, which takes the focus, also in a window that is not active): the
-    // edit commits what its control shows now, before that act changes anything.
-    void focusMovesOn()
+    // An act that may take the window's focus from the edit under way: a wheel notch over another
+    // control that takes the wheel focus, also in a window that is not active, or the focus put
+    // on another control. If it does, the edit commits what its control showed before the act; a
+    // notch the form takes (it scrolls) leaves the edit as it was.
+    template <typename Act>
+    void focusMayMove(Act&& user)
     {
-        if (!editing)
+        if (!editing) {
+            user();
             return;
+        }
         const int f = editField;
         const int value = shows(f, editing);
+        user();
+        if (focusOn(editing))
+            return;
         editing = nullptr;
         if (value != editFrom.toInt())
             act(f, value);
