@@ -381,17 +381,42 @@ public:
             }
     }
 
-    // What a control shows, in the field's terms.
+    // What a control shows, in the field's terms. Text typed into a box counts as the box takes it
+    // when left, whether or not it has taken it yet.
     int shows(int f, QWidget* w)
     {
         if (std::string(fields[f].key) == "Illumination" && bench.w<QCheckBox>("checkBoxAutoAmbientLight")->isChecked())
             return 255;
+        if (auto* time = qobject_cast<QTimeEdit*>(w)) {
+            const QString text = taken(time);
+            if (!text.isEmpty())
+                return QTime(0, 0).secsTo(QTime::fromString(text, time->displayFormat()));
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            QString text = taken(spin);
+            if (!text.isEmpty()) {
+                text.remove(0, spin->prefix().size()).chop(spin->suffix().size());
+                return spin->locale().toInt(text.trimmed());
+            }
+        }
         const QVariant v = onscreen::shown(w);
         if (v.type() == QVariant::Time)
             return QTime(0, 0).secsTo(v.toTime());
         if (std::string(fields[f].key) == "Theater")
             return qobject_cast<QComboBox*>(w)->currentData().toInt();
         return v.toInt();
+    }
+
+    // The text of a box as the box takes it when left: as it stands, or as the box completes it
+    // ("1:00:00" for 01:00:00); empty if the box puts back its value instead.
+    static QString taken(const QAbstractSpinBox* box)
+    {
+        QString text = box->text();
+        int pos = 0;
+        if (box->validate(text, pos) == QValidator::Acceptable)
+            return text;
+        const QString typed = text;
+        box->fixup(text);
+        return text != typed && box->validate(text, pos) == QValidator::Acceptable ? text : QString();
     }
 
     void begin(int f, QWidget* w) { begin(f, w, shows(f, w)); }
