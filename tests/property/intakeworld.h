@@ -481,19 +481,18 @@ public:
     {
         quiet();
         sim::AppUnit* u = unit();
-        if (!u || std::none_of(recordsAt.begin(), recordsAt.end(), [](size_t) { return true; }))
+        if (!u || recordsAt.empty())
             return;
         const uint8_t* p = u->params().data();
         for (int f = 0; f < FieldCount; ++f) {
+            // A field still being edited shows the user's value, not yet the unit's.
             if (f == editField && editing)
                 continue;
             const int held = valueIn(p, f);
             if (fields[f].slot < 0 || fields[f].slot == slotShown) {
                 for (const char* name : {fields[f].spin, fields[f].slider}) {
                     QWidget* w = control(name);
-                    if (!w || (editing && (editing == w || partnerOf(editField) < 0 ? false : false)))
-                        continue;
-                    if (editing && f == editField)
+                    if (!w)
                         continue;
                     const int s = shows(f, w);
                     if (s != held)
