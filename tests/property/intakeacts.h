@@ -194,7 +194,7 @@ struct Act : rc::state::Command<Model, World> {
         case Restore: {
             w.leave();
             auto param = w.unit()->params();
-            setValueIn(param.data(), f, validValue(f, b));
+            setValueIn(param.data(), f, validValue(param.data(), f, b));
             auto info = w.unit()->info();
             SettingsBackupFile::StampCrcs(param.data(), info.data());
             const QString name = w.dir.filePath(QStringLiteral("restore.s89"));
@@ -293,7 +293,7 @@ struct Act : rc::state::Command<Model, World> {
             w.quiet();
             uint8_t* p = w.unit()->params().data();
             const int before = valueIn(p, f);
-            const int value = validValue(f, b);
+            const int value = validValue(p, f, b);
             setValueIn(p, f, value);
             // A user's change that had reached the unit gives way; one still pending stays.
             if (!w.expect[f].known || w.expect[f].value == before || (w.editing && w.editField == f))

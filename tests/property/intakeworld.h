@@ -116,8 +116,9 @@ inline void setValueIn(uint8_t* p, int f, int v)
     else setTimeSlotStart(p, 0, slot, BcdTime::withTime(timeSlotStart(p, 0, slot), v / 3600, v / 60 % 60, v % 60));
 }
 
-// A value within the field's rules, from a drawn number.
-inline int validValue(int f, int pick)
+// A value within the field's rules, from a drawn number. A slot starts between its neighbours in
+// record p, as the grid keeps a day's slots: from 00:01 to 23:59, a minute apart at least.
+inline int validValue(const uint8_t* p, int f, int pick)
 {
     const std::string key = fields[f].key;
     const auto in = [&](int low, int high) { return low + std::abs(pick) % (high - low + 1); };
@@ -131,7 +132,11 @@ inline int validValue(int f, int pick)
     if (key == "MicCorrection") return in(-12, 12);
     if (key == "Eq_5") return in(-12, 12);
     if (key.rfind("Reduction", 0) == 0) return in(-30, 0);
-    return in(0, 23 * 60) * 60;
+    const int slot = fields[f].slot;
+    const auto minute = [&](int s) { return QTime(0, 0).secsTo(BcdTime::toTime(K7param::timeSlotStart(p, 0, s))) / 60; };
+    const int low = slot == 0 ? 1 : minute(slot - 1) + 1;
+    const int high = slot == 2 ? 23 * 60 + 59 : minute(slot + 1) - 1;
+    return (low <= high ? in(low, high) : minute(slot)) * 60;
 }
 
 // The threshold a field is held against: green/yellow below yellow/red; -1 for none.
