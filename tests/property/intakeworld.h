@@ -262,6 +262,7 @@ public:
         bench.w<QWidget>("groupBoxMicEq")->setVisible(true); // as "-cal" shows it
         activate(true);
         page.clear();
+        slotShown = 0; // a new window shows the first slot
         editing = nullptr;
     }
 
