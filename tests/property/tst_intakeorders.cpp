@@ -55,6 +55,11 @@ void tst_IntakeOrders::order_data()
     // Slot 1 starts at 19:00: the box refuses the 9 and keeps 1:00:00, which it takes when left.
     QTest::newRow("start hour typed past the next slot's start")
         << true << Acts{{Typed, f("Start_1/0"), 19, 0}};
+    // Known to go wrong: after a box opened from a button (here a factory reset cancelled) the
+    // hour the box has not yet taken is shown once left but never committed: the box shows 01:00,
+    // the unit keeps 07:00.
+    QTest::newRow("start hour left half typed after a box from a button")
+        << true << Acts{{FactoryReset, 0}, {Typed, f("Start_1/0"), 19, 0}};
 }
 
 void tst_IntakeOrders::order()
