@@ -160,7 +160,10 @@ struct Act : rc::state::Command<Model, World> {
             const QPoint to = from + QPoint(b % 120 - 60, 0);
             commitpage::mouseMoveHeld(slider, to);
             QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
-            w.leave();
+            // A release commits what the slider shows, moved or not: a restore not yet shown
+            // gives way to it.
+            w.editing = nullptr;
+            w.act(f, w.shows(f, slider));
             break;
         }
         case ListChoice: {

@@ -52,6 +52,8 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{Restore, f("Start_1/2"), 0, 0}, {ChooseSlot, 2, 0}};
     QTest::newRow("correction of the second slot typed, then the window opened anew")
         << false << Acts{{Typed, f("Reduction_1/1"), 0, 0}, {Reopen, 0}};
+    QTest::newRow("threshold slider released where it stood after a restore not yet shown")
+        << false << Acts{{Restore, f("GrYe_2"), 0, 0}, {Typed, YeRd2, 0, 0}, {Dragged, GrYe2, 57, 0}};
     // Slot 1 starts at 19:00: the box refuses the 9 and keeps 1:00:00, which it takes when left.
     QTest::newRow("start hour typed past the next slot's start")
         << true << Acts{{Typed, f("Start_1/0"), 19, 0}};
