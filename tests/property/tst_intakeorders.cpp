@@ -62,6 +62,11 @@ void tst_IntakeOrders::order_data()
     // the unit keeps 07:00.
     QTest::newRow("start hour left half typed after a box from a button")
         << true << Acts{{FactoryReset, 0}, {Typed, f("Start_1/0"), 19, 0}};
+    // Known to go wrong: the window opened anew, its records not yet in, the green/yellow box of
+    // display 2 is stepped up (it shows 30 and does not move); the unit ends with 109, the bound
+    // below yellow/red, and should keep 60.
+    QTest::newRow("threshold box stepped before the new window's first record")
+        << true << Acts{{Reopen, 0}, {Arrows, GrYe2, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
