@@ -119,12 +119,17 @@ struct Act : rc::state::Command<Model, World> {
                 chooseSlot(w, fd.slot, false);
             QWidget* ctl = w.control(fd.spin);
             w.reveal(ctl);
-            w.begin(f, ctl);
+            const int from = w.shows(f, ctl);
             if (kind == Wheel) {
-                onscreen::wheelOver(ctl, b % 2 ? 1 : -1);
+                w.focusMayMove([&] { onscreen::wheelOver(ctl, b % 2 ? 1 : -1); });
+                if (w.focusOn(ctl))
+                    w.begin(f, ctl, from);
             } else {
-                ctl->setFocus(Qt::TabFocusReason);
-                QCoreApplication::processEvents();
+                w.focusMayMove([&] {
+                    ctl->setFocus(Qt::TabFocusReason);
+                    QCoreApplication::processEvents();
+                });
+                w.begin(f, ctl, from);
                 if (kind == Typed) {
                     auto* spin = qobject_cast<QAbstractSpinBox*>(ctl);
                     if (auto* time = qobject_cast<QTimeEdit*>(ctl)) {
@@ -155,7 +160,10 @@ struct Act : rc::state::Command<Model, World> {
             const QPoint to = from + QPoint(b % 120 - 60, 0);
             commitpage::mouseMoveHeld(slider, to);
             QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
-            w.leave();
+            // A release commits what the slider shows, moved or not: a restore not yet shown
+            // gives way to it.
+            w.editing = nullptr;
+            w.act(f, w.shows(f, slider));
             break;
         }
         case ListChoice: {
@@ -189,7 +197,7 @@ struct Act : rc::state::Command<Model, World> {
         case Restore: {
             w.leave();
             auto param = w.unit()->params();
-            setValueIn(param.data(), f, validValue(f, b));
+            setValueIn(param.data(), f, validValue(param.data(), f, b));
             auto info = w.unit()->info();
             SettingsBackupFile::StampCrcs(param.data(), info.data());
             const QString name = w.dir.filePath(QStringLiteral("restore.s89"));
@@ -288,7 +296,7 @@ struct Act : rc::state::Command<Model, World> {
             w.quiet();
             uint8_t* p = w.unit()->params().data();
             const int before = valueIn(p, f);
-            const int value = validValue(f, b);
+            const int value = validValue(p, f, b);
             setValueIn(p, f, value);
             // A user's change that had reached the unit gives way; one still pending stays.
             if (!w.expect[f].known || w.expect[f].value == before || (w.editing && w.editField == f))
@@ -347,13 +355,17 @@ struct Act : rc::state::Command<Model, World> {
         if (list->currentIndex() == slot)
             return;
         if (byWheel) {
-            // The wheel reaches the list without taking the focus from the grid box.
+            // The list takes the focus with the notch, so a grid box left pending commits to the
+            // slot it was edited for before the grid shows another.
             w.reveal(list);
             while (list->currentIndex() != slot) {
                 const int before = list->currentIndex();
-                onscreen::wheelOver(list, list->currentIndex() < slot ? -1 : 1);
-                if (list->currentIndex() == before)
+                w.focusMayMove([&] { onscreen::wheelOver(list, list->currentIndex() < slot ? -1 : 1); });
+                if (list->currentIndex() == before) {
+                    // The form took the notch (it scrolls): the user clicks the list instead.
+                    w.leave();
                     list->setCurrentIndex(slot);
+                }
             }
         } else {
             w.leave();

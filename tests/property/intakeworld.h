@@ -116,8 +116,9 @@ inline void setValueIn(uint8_t* p, int f, int v)
     else setTimeSlotStart(p, 0, slot, BcdTime::withTime(timeSlotStart(p, 0, slot), v / 3600, v / 60 % 60, v % 60));
 }
 
-// A value within the field's rules, from a drawn number.
-inline int validValue(int f, int pick)
+// A value within the field's rules, from a drawn number. A slot starts between its neighbours in
+// record p, as the grid keeps a day's slots: from 00:01 to 23:59, a minute apart at least.
+inline int validValue(const uint8_t* p, int f, int pick)
 {
     const std::string key = fields[f].key;
     const auto in = [&](int low, int high) { return low + std::abs(pick) % (high - low + 1); };
@@ -131,7 +132,11 @@ inline int validValue(int f, int pick)
     if (key == "MicCorrection") return in(-12, 12);
     if (key == "Eq_5") return in(-12, 12);
     if (key.rfind("Reduction", 0) == 0) return in(-30, 0);
-    return in(0, 23 * 60) * 60;
+    const int slot = fields[f].slot;
+    const auto minute = [&](int s) { return QTime(0, 0).secsTo(BcdTime::toTime(K7param::timeSlotStart(p, 0, s))) / 60; };
+    const int low = slot == 0 ? 1 : minute(slot - 1) + 1;
+    const int high = slot == 2 ? 23 * 60 + 59 : minute(slot + 1) - 1;
+    return (low <= high ? in(low, high) : minute(slot)) * 60;
 }
 
 // The threshold a field is held against: green/yellow below yellow/red; -1 for none.
@@ -257,6 +262,7 @@ public:
         bench.w<QWidget>("groupBoxMicEq")->setVisible(true); // as "-cal" shows it
         activate(true);
         page.clear();
+        slotShown = 0; // a new window shows the first slot
         editing = nullptr;
     }
 
@@ -381,11 +387,23 @@ public:
             }
     }
 
-    // What a control shows, in the field's terms.
+    // What a control shows, in the field's terms. Text typed into a box counts as the box takes it
+    // when left, whether or not it has taken it yet.
     int shows(int f, QWidget* w)
     {
         if (std::string(fields[f].key) == "Illumination" && bench.w<QCheckBox>("checkBoxAutoAmbientLight")->isChecked())
             return 255;
+        if (auto* time = qobject_cast<QTimeEdit*>(w)) {
+            const QString text = taken(time);
+            if (!text.isEmpty())
+                return QTime(0, 0).secsTo(QTime::fromString(text, time->displayFormat()));
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            QString text = taken(spin);
+            if (!text.isEmpty()) {
+                text.remove(0, spin->prefix().size()).chop(spin->suffix().size());
+                return spin->locale().toInt(text.trimmed());
+            }
+        }
         const QVariant v = onscreen::shown(w);
         if (v.type() == QVariant::Time)
             return QTime(0, 0).secsTo(v.toTime());
@@ -394,15 +412,37 @@ public:
         return v.toInt();
     }
 
-    void begin(int f, QWidget* w)
+    // The text of a box as the box takes it when left: as it stands, or as the box completes it
+    // ("1:00:00" for 01:00:00); empty if the box puts back its value instead.
+    static QString taken(const QAbstractSpinBox* box)
+    {
+        QString text = box->text();
+        int pos = 0;
+        if (box->validate(text, pos) == QValidator::Acceptable)
+            return text;
+        const QString typed = text;
+        box->fixup(text);
+        return text != typed && box->validate(text, pos) == QValidator::Acceptable ? text : QString();
+    }
+
+    void begin(int f, QWidget* w) { begin(f, w, shows(f, w)); }
+    void begin(int f, QWidget* w, int from)
     {
         if (editing != w)
             leave();
         if (!editing) {
             editing = w;
             editField = f;
-            editFrom = shows(f, w);
+            editFrom = from;
         }
+    }
+
+    // Whether the window's focus is on w (a spin box's is on its line edit), also in a window
+    // that is not active.
+    bool focusOn(const QWidget* w)
+    {
+        const QWidget* at = bench.window->focusWidget();
+        return at && (at == w || w->isAncestorOf(at));
     }
 
     // The edit under way is committed: focus goes elsewhere, as a click on the menu does.
@@ -412,12 +452,32 @@ public:
             return;
         if (!active)
             activate(true);
-        QWidget* w = editing;
         const int f = editField;
-        const int value = shows(f, w);
+        const int value = shows(f, editing);
         editing = nullptr;
         bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
+        if (value != editFrom.toInt())
+            act(f, value);
+    }
+
+    // An act that may take the window's focus from the edit under way: a wheel notch over another
+    // control that takes the wheel focus, also in a window that is not active, or the focus put
+    // on another control. If it does, the edit commits what its control showed before the act; a
+    // notch the form takes (it scrolls) leaves the edit as it was.
+    template <typename Act>
+    void focusMayMove(Act&& user)
+    {
+        if (!editing) {
+            user();
+            return;
+        }
+        const int f = editField;
+        const int value = shows(f, editing);
+        user();
+        if (focusOn(editing))
+            return;
+        editing = nullptr;
         if (value != editFrom.toInt())
             act(f, value);
     }
@@ -427,19 +487,18 @@ public:
     {
         quiet();
         sim::AppUnit* u = unit();
-        if (!u || std::none_of(recordsAt.begin(), recordsAt.end(), [](size_t) { return true; }))
+        if (!u || recordsAt.empty())
             return;
         const uint8_t* p = u->params().data();
         for (int f = 0; f < FieldCount; ++f) {
+            // A field still being edited shows the user's value, not yet the unit's.
             if (f == editField && editing)
                 continue;
             const int held = valueIn(p, f);
             if (fields[f].slot < 0 || fields[f].slot == slotShown) {
                 for (const char* name : {fields[f].spin, fields[f].slider}) {
                     QWidget* w = control(name);
-                    if (!w || (editing && (editing == w || partnerOf(editField) < 0 ? false : false)))
-                        continue;
-                    if (editing && f == editField)
+                    if (!w)
                         continue;
                     const int s = shows(f, w);
                     if (s != held)

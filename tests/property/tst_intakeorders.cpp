@@ -46,6 +46,27 @@ void tst_IntakeOrders::order_data()
     // Found by the property test.
     QTest::newRow("correction typed, then another slot chosen")
         << true << Acts{{Typed, f("Reduction_1/1"), 0, 1}, {ChooseSlot, 0, 15}};
+    QTest::newRow("start of the middle slot restored, the first slot shown")
+        << false << Acts{{Restore, f("Start_1/1"), 1, 0}};
+    QTest::newRow("start of the last slot restored, then its slot chosen")
+        << false << Acts{{Restore, f("Start_1/2"), 0, 0}, {ChooseSlot, 2, 0}};
+    QTest::newRow("correction of the second slot typed, then the window opened anew")
+        << false << Acts{{Typed, f("Reduction_1/1"), 0, 0}, {Reopen, 0}};
+    QTest::newRow("threshold slider released where it stood after a restore not yet shown")
+        << false << Acts{{Restore, f("GrYe_2"), 0, 0}, {Typed, YeRd2, 0, 0}, {Dragged, GrYe2, 57, 0}};
+    // Slot 1 starts at 19:00: the box refuses the 9 and keeps 1:00:00, which it takes when left.
+    QTest::newRow("start hour typed past the next slot's start")
+        << true << Acts{{Typed, f("Start_1/0"), 19, 0}};
+    // Known to go wrong: after a box opened from a button (here a factory reset cancelled) the
+    // hour the box has not yet taken is shown once left but never committed: the box shows 01:00,
+    // the unit keeps 07:00.
+    QTest::newRow("start hour left half typed after a box from a button")
+        << true << Acts{{FactoryReset, 0}, {Typed, f("Start_1/0"), 19, 0}};
+    // Known to go wrong: the window opened anew, its records not yet in, the green/yellow box of
+    // display 2 is stepped up (it shows 30 and does not move); the unit ends with 109, the bound
+    // below yellow/red, and should keep 60.
+    QTest::newRow("threshold box stepped before the new window's first record")
+        << true << Acts{{Reopen, 0}, {Arrows, GrYe2, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
