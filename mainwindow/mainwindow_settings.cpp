@@ -122,9 +122,12 @@ uint8_t yellowRedOf(const uint8_t* p, int pair)
     return pair < K7param::Displays ? K7param::yellowRed(p, pair) : K7param::ledBarYellowRed(p);
 }
 
-// The value held, logged when it differs from what was committed.
-int heldTo(int value, int bound, bool below, const char* name, int pair)
+// The value held, logged when it differs from what was committed. Before the unit's first record
+// there is no bound yet: the write holds the value to the record's.
+int heldTo(int value, int bound, bool below, bool known, const char* name, int pair)
 {
+    if (!known)
+        return value;
     const int held = below ? std::min(value, bound) : std::max(value, bound);
     if (held != value)
         qDebug("KeepUnitRules-> %s %d of pair %d held at %d", name, value, pair + 1, held);
@@ -135,7 +138,7 @@ int heldTo(int value, int bound, bool below, const char* name, int pair)
 
 void MainWindow::CommitGreenYellow(int pair, int value)
 {
-    const int held = heldTo(value, yellowRedOf(K7paramWork, pair) - 1, true, "green/yellow", pair);
+    const int held = heldTo(value, yellowRedOf(K7paramWork, pair) - 1, true, UnitRecordKnown(), "green/yellow", pair);
     if (pair < K7param::Displays)
         Change([&](uint8_t* p) { K7param::setGreenYellow(p, pair, uint8_t(held)); });
     else
@@ -148,7 +151,7 @@ void MainWindow::CommitGreenYellow(int pair, int value)
 
 void MainWindow::CommitYellowRed(int pair, int value)
 {
-    const int held = heldTo(value, greenYellowOf(K7paramWork, pair) + 1, false, "yellow/red", pair);
+    const int held = heldTo(value, greenYellowOf(K7paramWork, pair) + 1, false, UnitRecordKnown(), "yellow/red", pair);
     if (pair < K7param::Displays)
         Change([&](uint8_t* p) { K7param::setYellowRed(p, pair, uint8_t(held)); });
     else

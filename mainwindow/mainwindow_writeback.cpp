@@ -7,6 +7,7 @@
 
 #include "link/capplication.h"
 #include "protocol/commands.h"
+#include "widgets/commitfilter.h"
 
 #include <QMessageBox>
 #include <cstring>
@@ -63,6 +64,17 @@ void MainWindow::Change(const std::function<void(uint8_t*)>& set)
     if (Refreshing) {
         set(K7paramWork);
         return;
+    }
+    // A control commits on every release and focus loss. One the user did not change makes no
+    // change of theirs when it commits what the working copy holds, or what it shows before the
+    // unit's first record: passing through it must not put that over the next record.
+    const auto* control = dynamic_cast<const CommitFilter::Control*>(sender());
+    if (control && !control->EditPending()) {
+        uint8_t after[K7paramSize];
+        std::memcpy(after, K7paramWork, K7paramSize);
+        set(after);
+        if (!UnitRecordKnown() || std::memcmp(after, K7paramWork, K7paramSize) == 0)
+            return;
     }
     UserChanges.take(K7paramWork, set);
     ForgetWhatTheUnitHolds();
