@@ -156,14 +156,17 @@ struct Act : rc::state::Command<Model, World> {
             w.leave();
             w.begin(f, slider);
             const QPoint from = commitpage::handleCentre(slider);
+            const int before = w.shows(f, slider);
             QTest::mousePress(slider, Qt::LeftButton, {}, from);
             const QPoint to = from + QPoint(b % 120 - 60, 0);
             commitpage::mouseMoveHeld(slider, to);
             QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
             // A release commits what the slider shows, moved or not: a restore not yet shown
-            // gives way to it.
+            // gives way to it. Before the unit's record it shows nothing of the unit's, so only a
+            // move is the user's.
             w.editing = nullptr;
-            w.act(f, w.shows(f, slider));
+            if (w.shows(f, slider) != before || MainWindowProbe::unitRecordKnown(*w.bench.window))
+                w.act(f, w.shows(f, slider));
             break;
         }
         case ListChoice: {

@@ -29,7 +29,8 @@ void tst_IntakeOrders::order_data()
     QTest::newRow("threshold typed while a factory reset lowers its partner")
         << true << Acts{{AnswerLate, 2, 100}, {FactoryReset, 1}, {Typed, GrYe2, 95, 1}, {Leave, 0}};
     QTest::newRow("threshold typed while a refused raise of its partner is read back")
-        << true << Acts{{Typed, YeRd2, 120, 0}, {Refuse, 1}, {AnswerLate, 0, 100}, {Wait, 55}, {Typed, GrYe2, 105, 0}};
+        << true << Acts{{Typed, YeRd2, 30, 1}, {Leave, 0}, {Wait, 120}, {Refuse, 1}, {Typed, YeRd2, 50, 1}, {Leave, 0},
+                        {AnswerLate, 0, 100}, {Typed, GrYe2, 75, 1}, {Wait, 150}, {Leave, 0}};
     QTest::newRow("threshold slider left over a record that lowers its partner")
         << false << Acts{{Arrows, GrYe2, 3, 1}, {Unasked, YeRd2, 0}, {Leave, 0}};
     QTest::newRow("restore while a factory reset's answer is out")
@@ -40,7 +41,7 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{Arrows, f("Reduction_1/0"), 0, 1}, {Leave, 0}, {Activate, 0}, {Wheel, f("Reduction_1/0"), 1},
                         {ChooseSlot, 1, 1}};
     QTest::newRow("second control turned in a window that is not active")
-        << true << Acts{{Activate, 0}, {Wheel, f("Leq_1"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
+        << true << Acts{{Activate, 0}, {Wheel, f("SanctionDelay"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
     QTest::newRow("backup after a factory reset whose record has not come")
         << true << Acts{{Typed, f("Leq_1"), 21, 0}, {Wait, 100}, {AnswerLate, 2, 200}, {FactoryReset, 1}, {Backup, 0}};
     // Found by the property test.
@@ -67,6 +68,8 @@ void tst_IntakeOrders::order_data()
     // below yellow/red, and should keep 60.
     QTest::newRow("threshold box stepped before the new window's first record")
         << true << Acts{{Reopen, 0}, {Arrows, GrYe2, 0, 0}};
+    QTest::newRow("slider pushed against its end before the new window's first record")
+        << true << Acts{{Reopen, 0}, {Dragged, f("Leq_1"), 0}};
 }
 
 void tst_IntakeOrders::order()
