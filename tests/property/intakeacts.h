@@ -221,9 +221,13 @@ struct Act : rc::state::Command<Model, World> {
             const bool confirmed = a % 2 != 0;
             w.boxes.answerNextWith(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
             w.bench.w<QPushButton>("pushButtonDefaultParameters")->click();
-            // A reset the unit will refuse leaves every change where it was.
-            if (confirmed && !w.refuseArmed[CmdFactoryParameters])
+            // Whether the unit refuses it shows when the request reaches it.
+            if (confirmed && w.bench.app()->IsQueued(CmdFactoryParameters)) {
+                World::ResetInFlight reset{std::vector<Expectation>(std::begin(w.expect), std::end(w.expect)), 0};
                 w.actAll(sim::AppUnit::factoryParams().data());
+                reset.act = w.acts;
+                w.resetsInFlight.push_back(reset);
+            }
             break;
         }
         case DefaultPlan: {

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -240,6 +241,13 @@ public:
     std::vector<size_t> recordsAt;
     std::vector<size_t> resetsAt;
     bool refuseArmed[256] = {};
+    // Confirmed resets on their way to the unit, with the last acts from before each: a reset the
+    // unit refuses when it gets there gives the acts it replaced back.
+    struct ResetInFlight {
+        std::vector<Expectation> before;
+        long act;
+    };
+    std::deque<ResetInFlight> resetsInFlight;
 
     void openWindow()
     {
@@ -289,6 +297,7 @@ public:
         connectionStart = seen = u->app().requests().size();
         recordsAt.clear();
         resetsAt.clear();
+        resetsInFlight.clear();
         // A new connection starts from the unit's record: nothing of another unit's is written.
         actAll(u->app().params().data());
         u->plugApplication();
@@ -324,8 +333,15 @@ public:
         for (; seen < requests.size(); ++seen) {
             const auto& r = requests[seen];
             if (r.command == CmdFactoryParameters) {
-                if (refuseArmed[CmdFactoryParameters])
-                    refuseArmed[CmdFactoryParameters] = false;
+                if (!resetsInFlight.empty()) {
+                    const ResetInFlight reset = resetsInFlight.front();
+                    resetsInFlight.pop_front();
+                    if (refuseArmed[CmdFactoryParameters])
+                        for (int f = 0; f < FieldCount; ++f)
+                            if (expect[f].act <= reset.act)
+                                expect[f] = reset.before[size_t(f)];
+                }
+                refuseArmed[CmdFactoryParameters] = false;
                 resetsAt.push_back(seen);
             }
             if (r.command != CmdSetParameters)

@@ -70,6 +70,8 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{Reopen, 0}, {Arrows, GrYe2, 0, 0}};
     QTest::newRow("slider pushed against its end before the new window's first record")
         << true << Acts{{Reopen, 0}, {Dragged, f("Leq_1"), 0}};
+    QTest::newRow("factory reset confirmed, then refused by the unit when the request reaches it")
+        << true << Acts{{FactoryReset, 3}, {Refuse, 380}};
 }
 
 void tst_IntakeOrders::order()
