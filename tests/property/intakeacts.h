@@ -157,16 +157,19 @@ struct Act : rc::state::Command<Model, World> {
             w.begin(f, slider);
             const QPoint from = commitpage::handleCentre(slider);
             const int before = w.shows(f, slider);
+            const int working = valueIn(MainWindowProbe::paramWork(*w.bench.window), f);
             QTest::mousePress(slider, Qt::LeftButton, {}, from);
             const QPoint to = from + QPoint(b % 120 - 60, 0);
             commitpage::mouseMoveHeld(slider, to);
             QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
-            // A release commits what the slider shows, moved or not: a restore not yet shown
-            // gives way to it. Before the unit's record it shows nothing of the unit's, so only a
-            // move is the user's.
+            // A release commits what the slider shows, moved or not, into the working copy: a
+            // restore not yet shown gives way to it, and one that stores what the working copy
+            // holds changes nothing. Before the unit's record the slider shows nothing of the
+            // unit's, so only a move is the user's.
             w.editing = nullptr;
-            if (w.shows(f, slider) != before || MainWindowProbe::unitRecordKnown(*w.bench.window))
-                w.act(f, w.shows(f, slider));
+            const int shown = w.shows(f, slider);
+            if (shown != before || (MainWindowProbe::unitRecordKnown(*w.bench.window) && shown != working))
+                w.act(f, shown);
             break;
         }
         case ListChoice: {
@@ -222,7 +225,8 @@ struct Act : rc::state::Command<Model, World> {
             w.boxes.answerNextWith(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
             w.bench.w<QPushButton>("pushButtonDefaultParameters")->click();
             // Whether the unit refuses it shows when the request reaches it.
-            if (confirmed && w.bench.app()->IsQueued(CmdFactoryParameters)) {
+            const cApplication* link = w.bench.app();
+            if (confirmed && (link->IsQueued(CmdFactoryParameters) || link->IsOutstanding(CmdFactoryParameters))) {
                 World::ResetInFlight reset{std::vector<Expectation>(std::begin(w.expect), std::end(w.expect)), 0};
                 w.actAll(sim::AppUnit::factoryParams().data());
                 reset.act = w.acts;

@@ -72,6 +72,8 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{Reopen, 0}, {Dragged, f("Leq_1"), 0}};
     QTest::newRow("factory reset confirmed, then refused by the unit when the request reaches it")
         << true << Acts{{FactoryReset, 3}, {Refuse, 380}};
+    QTest::newRow("slider released where it stood after a factory reset, before its record")
+        << true << Acts{{Unasked, f("YeRd_4"), 96}, {FactoryReset, 3}, {Dragged, f("YeRd_4"), 0}};
 }
 
 void tst_IntakeOrders::order()
