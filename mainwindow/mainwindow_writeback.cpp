@@ -65,17 +65,12 @@ void MainWindow::Change(const std::function<void(uint8_t*)>& set)
         set(K7paramWork);
         return;
     }
-    // A control commits on every release and focus loss. One the user did not change makes no
-    // change of theirs when it commits what the working copy holds, or what it shows before the
-    // unit's first record: passing through it must not put that over the next record.
+    // A control commits on every release and focus loss: only one the user changed makes a change
+    // of theirs, else passing through it would put what it shows (a brightness under automatic
+    // light, a value of before a factory reset) over what the working copy holds.
     const auto* control = dynamic_cast<const CommitFilter::Control*>(sender());
-    if (control && !control->EditPending()) {
-        uint8_t after[K7paramSize];
-        std::memcpy(after, K7paramWork, K7paramSize);
-        set(after);
-        if (!UnitRecordKnown() || std::memcmp(after, K7paramWork, K7paramSize) == 0)
-            return;
-    }
+    if (control && !control->EditPending())
+        return;
     UserChanges.take(K7paramWork, set);
     ForgetWhatTheUnitHolds();
 }

@@ -129,9 +129,11 @@ template <typename Value>
 class Settled {
 public:
     // On every change of the value.
-    void changed(const QWidget* control, const Value& value)
+    // users: the value is the user's though they have left (typed text taken, or a value held to
+    // its bound, as the focus leaves).
+    void changed(const QWidget* control, const Value& value, bool users = false)
     {
-        if (!userIsAt(control))
+        if (!users && !userIsAt(control))
             value_ = value;
     }
     void settle(const Value& value, QLineEdit* text = nullptr)

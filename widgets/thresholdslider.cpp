@@ -13,7 +13,7 @@ ThresholdSlider::ThresholdSlider(QWidget* parent)
     // valueChanged is deliberately not followed here: a drag or the form's design value is not
     // an accepted threshold; the partner spin box's echo through setValueFromSpinbox is.
     installEventFilter(this);
-    connect(this, &QSlider::valueChanged, this, [this](int v) { m_settled.changed(this, v); });
+    connect(this, &QSlider::valueChanged, this, [this](int v) { m_settled.changed(this, v, m_checking); });
 }
 
 bool ThresholdSlider::outOfBound(uint8_t value) const
@@ -24,7 +24,10 @@ bool ThresholdSlider::outOfBound(uint8_t value) const
 bool ThresholdSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (CommitFilter::endsEditOn(watched, event, this)) {
+        // Held to the bound, the user's value is still the user's, though the focus has gone.
+        m_checking = true;
         reemitValueChanged(value());
+        m_checking = false;
         // Read again: the check may have moved the handle back to the bound.
         emit MouseEventUp(value());
         SettleEdit();

@@ -49,5 +49,6 @@ private:
     uint8_t m_limit = 0;
     uint8_t m_threshold = 0; // the last threshold accepted
     bool m_grYeLimit = false;
+    bool m_checking = false; // the bound check of a commit runs
     CommitFilter::Settled<int> m_settled;
 };

@@ -84,7 +84,9 @@ bool TimeSlotTimeEdit::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusOut:
             // A part left with one digit typed (a 5 in the minutes) is taken only after the focus
             // loss has been handled; the commit below must carry it.
+            m_takingTypedText = true;
             interpretText();
+            m_takingTypedText = false;
             m_digitTypedIn = -1;
             break;
         case QEvent::MouseButtonPress:
@@ -124,6 +126,6 @@ void TimeSlotTimeEdit::reemitTimeChanged(QTime time)
 {
     m_timeStamp = BcdTime::withTime(m_timeStamp, time.hour(), time.minute(), time.second());
     m_confirmed.changed(m_timeStamp);
-    m_settled.changed(this, m_timeStamp);
+    m_settled.changed(this, m_timeStamp, m_takingTypedText);
     emit TimeStampChanged(m_timeStamp, m_day);
 }

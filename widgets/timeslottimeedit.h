@@ -55,6 +55,7 @@ private:
     uint32_t m_maxTimeStamp = 0;
     uint32_t m_minTimeStamp = 0;
     CommitFilter::Confirmed<uint32_t> m_confirmed;
+    bool m_takingTypedText = false; // the focus loss takes what was typed
     CommitFilter::Settled<uint32_t> m_settled;
     int m_digitTypedIn = -1; // the part the last key, a digit, was typed in; -1 after anything else
 };

@@ -157,19 +157,15 @@ struct Act : rc::state::Command<Model, World> {
             w.begin(f, slider);
             const QPoint from = commitpage::handleCentre(slider);
             const int before = w.shows(f, slider);
-            const int working = valueIn(MainWindowProbe::paramWork(*w.bench.window), f);
             QTest::mousePress(slider, Qt::LeftButton, {}, from);
             const QPoint to = from + QPoint(b % 120 - 60, 0);
             commitpage::mouseMoveHeld(slider, to);
             QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
-            // A release commits what the slider shows, moved or not, into the working copy: a
-            // restore not yet shown gives way to it, and one that stores what the working copy
-            // holds changes nothing. Before the unit's record the slider shows nothing of the
-            // unit's, so only a move is the user's.
+            // Only a move is the user's: a release where the slider stood changes nothing, not a
+            // restore not yet shown nor a factory reset whose record is due.
             w.editing = nullptr;
-            const int shown = w.shows(f, slider);
-            if (shown != before || (MainWindowProbe::unitRecordKnown(*w.bench.window) && shown != working))
-                w.act(f, shown);
+            if (w.shows(f, slider) != before)
+                w.act(f, w.shows(f, slider));
             break;
         }
         case ListChoice: {

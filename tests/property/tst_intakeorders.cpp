@@ -74,6 +74,8 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{FactoryReset, 3}, {Refuse, 380}};
     QTest::newRow("slider released where it stood after a factory reset, before its record")
         << true << Acts{{Unasked, f("YeRd_4"), 96}, {FactoryReset, 3}, {Dragged, f("YeRd_4"), 0}};
+    QTest::newRow("brightness slider left after the automatic light was switched on")
+        << true << Acts{{Dragged, f("Illumination"), 0}, {AutoLight, 1}, {Typed, GrYe2, 0, 0}};
 }
 
 void tst_IntakeOrders::order()

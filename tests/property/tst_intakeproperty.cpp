@@ -27,9 +27,10 @@ rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Mod
 
 int main(int argc, char** argv)
 {
-    // CI runs a fixed budget; RC_PARAMS runs longer or replays a failure.
+    // A fixed budget; RC_PARAMS runs longer or replays a failure. CI draws the same orders each
+    // time, so that what lands is what was tried.
     if (!std::getenv("RC_PARAMS"))
-        setenv("RC_PARAMS", "max_success=25 max_size=40", 1);
+        setenv("RC_PARAMS", std::getenv("CI") ? "max_success=50 max_size=40 seed=20261217" : "max_success=50 max_size=40", 1);
     QApplication app(argc, argv);
     // The program's log is no part of what is checked, and would drown the report.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {

@@ -375,6 +375,7 @@ void tst_Settings::timeSlotBoundsAndCommits()
     QCOMPARE(tuesday->MaxTimeStamp(), bcd(17, 59, 0));
 
     // With Time Slot 2 shown: Tuesday's start and Sunday's display 3 correction.
+    tuesday->setFocus(Qt::TabFocusReason);
     tuesday->setTime(QTime(9, 30, 0));
     QFocusEvent leave(QEvent::FocusOut);
     QCoreApplication::sendEvent(tuesday, &leave);

@@ -35,6 +35,7 @@ T* widget(QWidget* window, const QString& name)
 // The user sets a value and leaves the control: that is its commit.
 inline void commitValue(QWidget* control, int value)
 {
+    control->setFocus(Qt::TabFocusReason);
     control->setProperty("value", value);
     QFocusEvent leave(QEvent::FocusOut);
     QCoreApplication::sendEvent(control, &leave);

@@ -19,9 +19,6 @@ public:
     static bool serviceMode(const MainWindow& w) { return w.ServiceMode; }
     static bool paramsReceived(const MainWindow& w) { return w.ParamsReceived(); }
     static bool infoReceived(const MainWindow& w) { return w.InfoReceived; }
-    // The unit's parameter record has come since the connection (the shadow holds it, or what was
-    // sent of it since).
-    static bool unitRecordKnown(const MainWindow& w) { return w.UnitRecordKnown(); }
     static bool clockDeviationHandled(const MainWindow& w) { return w.ClockDeviationHandled; }
     static uint8_t* paramWork(MainWindow& w) { return w.K7paramWork; }
     static uint8_t* paramShadow(MainWindow& w) { return w.K7paramShadow; }
