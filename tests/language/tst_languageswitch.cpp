@@ -20,13 +20,29 @@
 #include <QSettings>
 #include <QSpinBox>
 
-#include <sys/fsuid.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace windowbench;
 using namespace languagebench;
 
 namespace {
+
+// Root's power to read and search past a file's permissions (this thread's), taken away or given
+// back.
+bool readPastPermissions(bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        const uint32_t bit = 1u << (cap % 32);
+        data[cap / 32].effective = on ? data[cap / 32].effective | bit : data[cap / 32].effective & ~bit;
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
 
 const QStringList DutchDays = {"maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag", "zondag"};
 const QStringList GermanDays = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
@@ -214,13 +230,14 @@ void tst_LanguageSwitch::iniThatCannotBeWrittenIsTold()
 
     k7test::LogCapture log;
     // No file may grow meanwhile, whoever runs the test: root writes past any permission. Root
-    // reads any file too: for the unreadable one its checks are an ordinary user's meanwhile.
+    // reads any file too: for the unreadable one it reads by the file's permissions meanwhile,
+    // wherever the build folder lies.
     const bool asUser = !readable && geteuid() == 0;
     if (asUser)
-        setfsuid(65534);
+        QVERIFY(readPastPermissions(false));
     const bool limited = k7test::withFileSizeLimit(0, [&] { bench.window.reset(); });
     if (asUser)
-        setfsuid(0);
+        QVERIFY(readPastPermissions(true));
     if (!readable)
         QVERIFY(QFile::setPermissions(iniPath(), permissions));
     QVERIFY(limited);
