@@ -31,7 +31,6 @@ public:
 
     bool holds(size_t offset) const { return changed_.test(offset); }
     uint8_t valueAt(size_t offset) const { return values_[offset]; }
-    bool empty() const { return changed_.none(); }
     void clear() { changed_.reset(); }
 
 private:

@@ -431,10 +431,7 @@ void tst_BackupWindow::restoreBeforeTheUnitsRecord()
     sim::Unit other(L"K7SIM0002");
     K7param::setLeqTime(other.app().params().data(), 0, 5);
     if (replaced) {
-        bench.device.unplug();
-        QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
-        other.plugApplication();
-        QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
+        bench.replaceUnit(other);
     }
     auto& unit = replaced ? other.app() : bench.unit();
     const QByteArray unitRecord = bytesOf(unit.params());
@@ -461,14 +458,11 @@ void tst_BackupWindow::backupBeforeTheUnitsRecords()
 {
     QFETCH(int, lost);
     BackupBench bench;
-    bench.device.unplug();
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
     sim::Unit other(L"K7SIM0002");
     K7param::setLeqTime(other.app().params().data(), 0, 5);
     other.app().info().fill(0x5A);
     other.app().dropReplies(uint8_t(lost), true);
-    other.plugApplication();
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
+    bench.replaceUnit(other);
     bench.drain(10);
 
     k7test::LogCapture log;

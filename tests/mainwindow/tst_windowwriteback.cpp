@@ -286,15 +286,12 @@ void tst_WindowWriteBack::unitPluggedInDuringAReadBackKeepsItsRecord()
     commitValue(bench.w<st_spinbox>("spinBoxLeq_1"), 20);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(first, CmdSetParameters) == 1; }, 100));
     commitValue(bench.w<st_spinbox>("spinBoxLeq_2"), 33);
-    bench.device.unplug();
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
 
     sim::Unit other(L"K7SIM0002");
     K7param::setLeqTime(other.app().params().data(), 0, 5);
     K7param::setLeqTime(other.app().params().data(), 1, 44);
     const auto own = other.app().params();
-    other.plugApplication();
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
+    bench.replaceUnit(other);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 500));
     bench.writeBackPeriod();
     bench.writeBackPeriod();

@@ -463,14 +463,11 @@ void tst_EditMarks::lostResetsHoldEndsWithTheConnection()
     commitValue(bench.w<QWidget>("spinBoxLeq_1"), 21);
     bench.writeBackPeriod();
     QCOMPARE(countOf(first, CmdSetParameters), 0);
-    bench.device.unplug();
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return !bench.app()->Connected(); }, 10));
 
     sim::Unit other(L"K7SIM0002");
     K7param::setLeqTime(other.app().params().data(), 0, 5);
     const auto own = other.app().params();
-    other.plugApplication();
-    QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
+    bench.replaceUnit(other);
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 500));
     bench.writeBackPeriod();
     bench.writeBackPeriod();

@@ -101,6 +101,15 @@ public:
         drain(10);
     }
 
+    // This unit pulled out and other plugged in, until the link has each change.
+    void replaceUnit(sim::Unit& other)
+    {
+        device.unplug();
+        QVERIFY(k7test::tickUntil(app(), [this] { return !app()->Connected(); }, 10));
+        other.plugApplication();
+        QVERIFY(k7test::tickUntil(app(), [this] { return app()->Connected(); }, 10));
+    }
+
     // Ticks n times and acknowledges every request the unit receives at once, as a unit may before
     // it answers: a request sent without reply expected then lets the next one out early.
     // events, if given, gets "request <cmd>" as the unit receives each request.
