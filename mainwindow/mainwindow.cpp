@@ -200,9 +200,12 @@ void MainWindow::ScrollFormOnSmallScreens()
 
 MainWindow::~MainWindow()
 {
-    // The form's widgets go with the base class, their focus moves then: no slot of ours by then.
+    // The form's widgets go with the base class, after our members: hiding the window takes the
+    // focus from a control, whose commit must not reach a window whose form is gone.
     if (QWindow* window = windowHandle())
         disconnect(window, nullptr, this, nullptr);
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     // While the form still holds the language list.
     WriteIniSettings();
     ui.reset();

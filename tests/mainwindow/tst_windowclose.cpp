@@ -8,6 +8,8 @@
 #include "protocol/commands.h"
 #include "support/boxanswerer.h"
 #include "widgets/st_spinbox.h"
+#include "widgets/timeslotspinbox.h"
+#include "widgets/timeslottimeedit.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -45,6 +47,8 @@ private slots:
     void valueLeftInTheFocusedBoxIsWritten();
     void noBoxOpensWhileClosing_data();
     void noBoxOpensWhileClosing();
+    void windowDeletedWhileAControlHasTheFocus_data();
+    void windowDeletedWhileAControlHasTheFocus();
 };
 
 void tst_WindowClose::confirmedValueIsWrittenBeforeTheWindowCloses()
@@ -330,3 +334,40 @@ void tst_WindowClose::noBoxOpensWhileClosing()
 
 QTEST_MAIN(tst_WindowClose)
 #include "tst_windowclose.moc"
+
+void tst_WindowClose::windowDeletedWhileAControlHasTheFocus_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("start-time field") << int(MainWindow::ControlTimeSlots) << "timeEditor_3" << false;
+    QTest::newRow("start-time field, minute stepped") << int(MainWindow::ControlTimeSlots) << "timeEditor_3" << true;
+    QTest::newRow("time-slot correction") << int(MainWindow::ControlTimeSlots) << "spinBoxReduction_4" << false;
+    QTest::newRow("time-slot correction, stepped") << int(MainWindow::ControlTimeSlots) << "spinBoxReduction_4" << true;
+    QTest::newRow("number box, stepped") << int(MainWindow::ControlDisplays) << "spinBoxLeq_1" << true;
+    QTest::newRow("threshold slider, stepped") << int(MainWindow::ControlDisplays) << "horizontalSliderGrYe_2" << true;
+}
+
+// Deleting the shown window hides it, which takes the focus from the control: the form's widgets
+// outlive the window's own members then, and none of them may reach into it.
+void tst_WindowClose::windowDeletedWhileAControlHasTheFocus()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(bool, edited);
+    Bench bench;
+    bench.connectUnit();
+    MainWindowProbe::setCloseWaitPause(*bench.window, [](int) {});
+    bench.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(bench.window.get()));
+    QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "ShowPageMenuControl", Q_ARG(int, page)));
+    auto* widget = bench.w<QWidget>(control);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY(widget->hasFocus());
+    if (edited)
+        QTest::keyClick(widget, Qt::Key_Down);
+
+    bench.window.reset();
+
+    QVERIFY(!bench.window);
+}
