@@ -23,9 +23,10 @@ int main(int argc, char* argv[])
     window.showMaximized();
     QTextStream out(stdout);
 
-    QElapsedTimer clock;
-    clock.start();
+    // Each wait is counted from its own step: a busy machine slows every step, not just one.
     const auto waitFor = [&](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
         while (!done() && clock.elapsed() < 20000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);

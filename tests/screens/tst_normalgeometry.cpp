@@ -13,12 +13,14 @@
 namespace {
 
 // A program of the session, ended when the session goes.
-std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments, const QString& display)
+std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments, const QString& display,
+                                const QProcessEnvironment& extra = {})
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(extra);
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, arguments);
@@ -48,6 +50,16 @@ struct Session {
     std::unique_ptr<QProcess> server;
     std::unique_ptr<QProcess> wm;
 };
+
+// The window manager announces itself on the root window once it manages the screen.
+bool windowManagerReady(const QString& xprop, const QString& display)
+{
+    QProcess query;
+    query.start(xprop, {"-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"});
+    if (!query.waitForFinished(5000))
+        return false;
+    return query.exitCode() == 0 && query.readAllStandardOutput().contains("window id");
+}
 
 QRect rectOf(const QString& output, const QString& name)
 {
@@ -81,8 +93,9 @@ void tst_NormalGeometry::restoredWindowIsOnTheScreen()
     QFETCH(QSize, screen);
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || openbox.isEmpty())
-        QSKIP("Xvfb and openbox are needed");
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (xvfb.isEmpty() || openbox.isEmpty() || xprop.isEmpty())
+        QSKIP("Xvfb, openbox and xprop are needed");
 
     Session session;
     int n = 90;
@@ -97,9 +110,17 @@ void tst_NormalGeometry::restoredWindowIsOnTheScreen()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)), 10000);
     session.wm = start(openbox, {"--sm-disable"}, session.display);
     QVERIFY(session.wm->state() == QProcess::Running);
+    // A window shown before the window manager runs is never framed by it.
+    QTRY_VERIFY_WITH_TIMEOUT(windowManagerReady(xprop, session.display), 20000);
 
-    const auto child = start(QStringLiteral(NORMAL_GEOMETRY_CHILD), {}, session.display);
-    QVERIFY(child->waitForFinished(60000));
+    // The window draws with the raster engine and needs no GL. The xcb GL integration is a plugin
+    // that keeps an allocation and is unloaded before the leak check runs, so the sanitizer build
+    // would report it with no library to name: it is not loaded at all.
+    QProcessEnvironment noGl;
+    noGl.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    const auto child = start(QStringLiteral(NORMAL_GEOMETRY_CHILD), {}, session.display, noGl);
+    // A bound for a hung child only: each of its steps has its own 20 s.
+    QVERIFY(child->waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child->readAll());
     QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, qPrintable(output));
 
