@@ -1,0 +1,108 @@
+#pragma once
+// An X server of the test's own (Xvfb) with a window manager (openbox) on it, and the programs
+// the test starts there. Everything started is ended when the session goes.
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+#include <memory>
+
+namespace xsession {
+
+inline std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments, const QString& display,
+                                       const QProcessEnvironment& extra = {},
+                                       QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(channels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(extra);
+    process->setProcessEnvironment(env);
+    process->start(program, arguments);
+    process->waitForStarted(5000);
+    return process;
+}
+
+inline void stop(QProcess* process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(3000)) {
+        process->kill();
+        process->waitForFinished(3000);
+    }
+}
+
+// What a Qt program started in the session needs to find there. It draws with the raster engine
+// and needs no GL; the xcb GL integration is a plugin that keeps an allocation and is unloaded
+// before the leak check runs, so the sanitizer build would report it with no library to name.
+inline QProcessEnvironment qtProgram()
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    return env;
+}
+
+// The window manager announces itself on the root window once it manages the screen.
+inline bool windowManagerReady(const QString& xprop, const QString& display)
+{
+    QProcess query;
+    query.start(xprop, {"-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"});
+    if (!query.waitForFinished(5000))
+        return false;
+    return query.exitCode() == 0 && query.readAllStandardOutput().contains("window id");
+}
+
+class Session {
+public:
+    ~Session()
+    {
+        stop(wm_.get());
+        stop(server_.get());
+    }
+
+    // The programs a session needs, beside those named; empty if all are there, else what is missing.
+    static QString missing(const QStringList& more = {})
+    {
+        QStringList absent;
+        for (const QString& p : QStringList{"Xvfb", "openbox", "xprop"} + more)
+            if (QStandardPaths::findExecutable(p).isEmpty())
+                absent << p;
+        return absent.join(QStringLiteral(", "));
+    }
+
+    // Starts the server with one screen of the size and the window manager, and waits until the
+    // window manager manages the screen: a window shown before that is never framed by it.
+    bool open(QSize screen)
+    {
+        int n = 90;
+        while (n < 200 && (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                           || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))))
+            ++n;
+        display_ = QStringLiteral(":%1").arg(n);
+        server_ = start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
+                        {display_, "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                         "-nolisten", "tcp"},
+                        display_);
+        if (!QTest::qWaitFor([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 20000))
+            return false;
+        wm_ = start(QStandardPaths::findExecutable(QStringLiteral("openbox")), {"--sm-disable"}, display_);
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        return QTest::qWaitFor([&] { return windowManagerReady(xprop, display_); }, 20000);
+    }
+
+    const QString& display() const { return display_; }
+
+private:
+    QString display_;
+    std::unique_ptr<QProcess> server_;
+    std::unique_ptr<QProcess> wm_;
+};
+
+} // namespace xsession
