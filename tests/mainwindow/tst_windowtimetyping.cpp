@@ -19,6 +19,7 @@ using namespace onscreen;
 namespace {
 
 constexpr int Thursday = 3;
+constexpr int Slot1 = 0;
 constexpr int Slot2 = 1;
 constexpr uint32_t Noon = 0x00120000;
 
@@ -76,21 +77,25 @@ private slots:
 
 void tst_WindowTimeTyping::typedStartReachesTheUnit_data()
 {
+    QTest::addColumn<int>("slot");
     QTest::addColumn<bool>("click"); // entered by a click on the hours, else by Tab
     QTest::addColumn<QString>("typed");
     QTest::addColumn<uint>("slot3"); // where the unit's record moves slot 3 after the hours; 0: no record
-    QTest::addColumn<QTime>("time"); // of slot 2 afterwards
+    QTest::addColumn<QTime>("time"); // of the slot afterwards
 
-    QTest::newRow("Tab, within the neighbours") << false << "08:30" << 0u << QTime(8, 30);
-    QTest::newRow("click on the hours, within") << true << "08:30" << 0u << QTime(8, 30);
-    QTest::newRow("click on the hours, past the next slot") << true << "20:15" << 0u << QTime(17, 59);
-    QTest::newRow("hour 24") << false << "24:00" << 0u << QTime(12, 0);
-    QTest::newRow("next slot moved before the typed time") << false << "17:30" << 0x00160000u << QTime(15, 59);
-    QTest::newRow("next slot moved after the typed time") << true << "19:30" << 0x00200000u << QTime(19, 30);
+    QTest::newRow("Tab, within the neighbours") << Slot2 << false << "08:30" << 0u << QTime(8, 30);
+    QTest::newRow("click on the hours, within") << Slot2 << true << "08:30" << 0u << QTime(8, 30);
+    QTest::newRow("click on the hours, past the next slot") << Slot2 << true << "20:15" << 0u << QTime(17, 59);
+    QTest::newRow("hour 24") << Slot1 << false << "24:00" << 0u << QTime(8, 0);
+    QTest::newRow("next slot moved before the typed time") << Slot2 << false << "17:30" << 0x00160000u
+                                                           << QTime(15, 59);
+    QTest::newRow("next slot moved after the typed time") << Slot2 << true << "19:30" << 0x00200000u
+                                                          << QTime(19, 30);
 }
 
 void tst_WindowTimeTyping::typedStartReachesTheUnit()
 {
+    QFETCH(int, slot);
     QFETCH(bool, click);
     QFETCH(QString, typed);
     QFETCH(uint, slot3);
@@ -103,10 +108,11 @@ void tst_WindowTimeTyping::typedStartReachesTheUnit()
     const ShownWindow onScreen(bench, QSize(1920, 1061));
     QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
     formpages::show(bench, formpages::named("timeslots"));
-    bench.w<QComboBox>("comboBoxSelectTimeSlot")->setCurrentIndex(Slot2);
+    bench.w<QComboBox>("comboBoxSelectTimeSlot")->setCurrentIndex(slot);
     bench.drain();
     auto* field = bench.w<QTimeEdit>("timeEditor_4");
-    QCOMPARE(field->time(), QTime(12, 0));
+    const uint32_t start = K7param::timeSlotStart(unit.params().data(), Thursday, slot);
+    QCOMPARE(field->time(), BcdTime::toTime(start));
 
     if (click)
         clickOnTheHours(field);
@@ -126,8 +132,8 @@ void tst_WindowTimeTyping::typedStartReachesTheUnit()
     QCOMPARE(field->time(), time);
 
     bench.writeBackPeriod();
-    K7param::setTimeSlotStart(expected.data(), Thursday, Slot2,
-                              BcdTime::withTime(Noon, time.hour(), time.minute(), time.second()));
+    K7param::setTimeSlotStart(expected.data(), Thursday, slot,
+                              BcdTime::withTime(start, time.hour(), time.minute(), time.second()));
     QCOMPARE(unit.params(), expected);
     QCOMPARE(field->time(), time);
 }
