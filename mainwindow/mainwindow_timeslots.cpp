@@ -36,10 +36,8 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
         }
 
         TimeSlotTimeEdit* editor = TimeSlotStart[day];
-        // Its bounds too: one moved over the time being entered would change it.
-        if (KeptEdit.keeps(editor))
-            continue;
-        // Each bound setter clears its own bound first, so the order matters.
+        // A time being entered keeps what is typed, yet takes the new bounds: they hold it when
+        // it is left. Each bound setter clears its own bound first, so the order matters.
         switch (slot) {
         case 0:
             editor->setMinTimeStamp(EarliestStart);
@@ -54,6 +52,8 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
             editor->setMinTimeStamp(CorrectTimeStamp(K7param::timeSlotStart(K7paramWork, day, 1), +1));
             break;
         }
+        if (KeptEdit.keeps(editor))
+            continue;
         editor->setTimeStamp(K7param::timeSlotStart(K7paramWork, day, slot));
         editor->SettleEdit();
     }

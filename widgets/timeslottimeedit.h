@@ -5,6 +5,9 @@
 // span to the other. Commits on mouse release, focus loss or Return/Enter with its day
 // (MouseUpEvent). A part typed in full moves on to the next by itself; a Tab or separator typed
 // right after that is taken as that move, so hours Tab minutes Tab seconds gives that time.
+// While the user is in the field it takes any time of the day, so that a time is never refused
+// part by part against the parts still shown; what was typed is judged whole as it commits,
+// held to the allowed span.
 
 #include "widgets/commitfilter.h"
 
@@ -27,8 +30,10 @@ public:
 
     uint32_t TimeStamp() const { return m_timeStamp; }
     void setTimeStamp(uint32_t word);
-    // Each bound setter clears its own bound first. A word that reads as no time of day leaves
-    // that bound cleared (and a time outside the day leaves the shown time as it was).
+    // Each bound setter clears its own bound first; one set beyond the other moves that one along.
+    // A word that reads as no time of day leaves that bound cleared (and a time outside the day
+    // leaves the shown time as it was). While the user is in the field a new bound leaves what
+    // they are typing alone; it holds the time when it commits.
     uint32_t MaxTimeStamp() const { return m_maxTimeStamp; }
     void setMaxTimeStamp(uint32_t word);
     uint32_t MinTimeStamp() const { return m_minTimeStamp; }
@@ -49,13 +54,26 @@ private slots:
 
 private:
     bool movedOnByItself(const QKeyEvent* key) const;
+    bool takeDigit(const QKeyEvent* key);
+    void applyRange();
+    void judgeTyped();
+    void typingDone();
 
     uint8_t m_day = 0; // 0 Monday .. 6 Sunday
     uint32_t m_timeStamp = 0;
     uint32_t m_maxTimeStamp = 0;
     uint32_t m_minTimeStamp = 0;
+    // The allowed span as the bounds set it; the editor's own range while the user is elsewhere.
+    QTime m_min = QTime(0, 0);
+    QTime m_max = QTime(23, 59, 59, 999);
+    bool m_userIn = false; // between the field's focus gain and its focus loss
     CommitFilter::Confirmed<uint32_t> m_confirmed;
     bool m_takingTypedText = false; // the focus loss takes what was typed
     CommitFilter::Settled<uint32_t> m_settled;
     int m_digitTypedIn = -1; // the part the last key, a digit, was typed in; -1 after anything else
+    bool m_clicked = false;  // the cursor was put into a part by a click, nothing typed since
+    bool m_typing = false;   // digits typed since the field was entered, set or committed
+    QTime m_typedFrom;       // shown before those digits
+    int m_hoursTens = 0;     // the first digit of the hours being typed
+    bool m_noHour = false;   // the hours typed name no hour of the day
 };
