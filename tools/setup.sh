@@ -12,7 +12,7 @@ K7_BUILD_PACKAGES=(
 # And what the tests add: sanitizers and fuzzing, windowed runs, the tools the tests call.
 K7_TEST_PACKAGES=(
     clang libclang-rt-14-dev
-    xvfb xauth openbox x11-utils
+    xvfb xauth openbox x11-utils xdotool
     binutils srecord
     poppler-utils
     librapidcheck-dev
