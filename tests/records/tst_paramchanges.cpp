@@ -99,7 +99,7 @@ void tst_ParamChanges::pairOutOfOrder()
     Record work = unit;
     ParamChanges changes;
     changes.take(work.data(), users);
-    const auto held = ParamRules::keep(work.data(), unit.data(), changes);
+    const auto held = ParamRules::keep(work.data(), changes);
     QCOMPARE(int(K7param::greenYellow(work.data(), 1)), greenYellow);
     QCOMPARE(int(K7param::yellowRed(work.data(), 1)), yellowRed);
     QVERIFY(!held.empty());
@@ -127,7 +127,7 @@ void tst_ParamChanges::onlyTheUsersValuesAreHeld()
     changes.takeRecord(file.data());
     changes.layOver(work.data());
     const Record laid = work;
-    QVERIFY(ParamRules::keep(work.data(), unit.data(), changes).empty());
+    QVERIFY(ParamRules::keep(work.data(), changes).empty());
     QCOMPARE(work, laid);
 }
 
@@ -168,7 +168,7 @@ void tst_ParamChanges::slotStartOutOfOrder()
     const uint32_t word = BcdTime::encode(typed.hour(), typed.minute(), typed.second());
     changes.take(work.data(), [&](uint8_t* p) { K7param::setTimeSlotStart(p, Wednesday, slot, word); });
 
-    const auto held = ParamRules::keep(work.data(), unit.data(), changes);
+    const auto held = ParamRules::keep(work.data(), changes);
     QStringList lines;
     for (const auto& h : held)
         lines << QStringLiteral("%1 %2 %3").arg(h.field, h.from, h.to);
