@@ -90,12 +90,14 @@ void typeKeys(const QString& keys)
 }
 
 // Hours Tab minutes into a field entered with Tab, seconds 00 where the field shows them; the
-// field is not left.
-void startTyping(QTimeEdit* field, const QString& hours)
+// field is not left. False if the field was not entered at its hours.
+bool startTyping(QTimeEdit* field, const QString& hours)
 {
     field->setFocus(Qt::TabFocusReason);
-    QCOMPARE(field->currentSection(), QDateTimeEdit::HourSection);
+    if (field->currentSection() != QDateTimeEdit::HourSection)
+        return false;
     typeKeys(hours);
+    return true;
 }
 void finishTyping(QTimeEdit* field, const QString& minutes)
 {
@@ -120,7 +122,7 @@ QString rulesBroken(sim::AppUnit& unit)
     return out.join(QStringLiteral("; "));
 }
 
-enum SlotCase { TypedWhileARefusedWriteIsReadBackS, CommittedBeforeARefusedWriteIsReadBack, CommittedBeforeAResetsRecord, CommittedBeforeTheFirstRecord };
+enum SlotCase { SlotTypedWhileARefusedWriteIsReadBack, SlotCommittedBeforeARefusedWriteIsReadBack, SlotCommittedBeforeAResetsRecord, SlotCommittedBeforeTheFirstRecord };
 
 } // namespace
 
@@ -513,15 +515,15 @@ void tst_WindowIntake::slotStartsStayInOrder_data()
     QTest::addColumn<QString>("sent");   // Monday's starts as the unit ends with them
     QTest::addColumn<QString>("logged"); // the hold, where the rules make it
     QTest::newRow("typed while a refused write of slot 3 is read back")
-        << int(TypedWhileARefusedWriteIsReadBackS) << "08:00:00 17:59:00 18:00:00" << "";
+        << int(SlotTypedWhileARefusedWriteIsReadBack) << "08:00:00 17:59:00 18:00:00" << "";
     QTest::newRow("committed before a refused write of slot 3 is read back")
-        << int(CommittedBeforeARefusedWriteIsReadBack) << "08:00:00 17:59:00 18:00:00"
+        << int(SlotCommittedBeforeARefusedWriteIsReadBack) << "08:00:00 17:59:00 18:00:00"
         << "Debug: KeepUnitRules-> time-slot start 1/2 20:00:00 held at 17:59:00";
     QTest::newRow("committed before a factory reset's record")
-        << int(CommittedBeforeAResetsRecord) << "07:00:00 22:59:00 23:00:00"
+        << int(SlotCommittedBeforeAResetsRecord) << "07:00:00 22:59:00 23:00:00"
         << "Debug: KeepUnitRules-> time-slot start 1/2 23:15:00 held at 22:59:00";
     QTest::newRow("committed before a new window's first record")
-        << int(CommittedBeforeTheFirstRecord) << "08:00:00 17:59:00 18:00:00"
+        << int(SlotCommittedBeforeTheFirstRecord) << "08:00:00 17:59:00 18:00:00"
         << "Debug: KeepUnitRules-> time-slot start 1/2 23:30:00 held at 17:59:00";
 }
 
@@ -535,11 +537,11 @@ void tst_WindowIntake::slotStartsStayInOrder()
     Bench bench;
     auto& unit = bench.unit();
     uint8_t* p = unit.params().data();
-    const bool reset = kind == CommittedBeforeAResetsRecord;
+    const bool reset = kind == SlotCommittedBeforeAResetsRecord;
     K7param::setTimeSlotStart(p, Monday, 0, BcdTime::encode(8, 0, 0));
     K7param::setTimeSlotStart(p, Monday, 1, BcdTime::encode(12, 0, 0));
     K7param::setTimeSlotStart(p, Monday, 2, BcdTime::encode(reset ? 23 : 18, reset ? 30 : 0, 0));
-    const bool firstRecordLate = kind == CommittedBeforeTheFirstRecord;
+    const bool firstRecordLate = kind == SlotCommittedBeforeTheFirstRecord;
     unit.dropReplies(CmdGetParameters, firstRecordLate);
     bench.connectUnit();
     QCOMPARE(MainWindowProbe::paramsReceived(*bench.window), !firstRecordLate);
@@ -550,19 +552,19 @@ void tst_WindowIntake::slotStartsStayInOrder()
     k7test::BoxAnswerer boxes;
     k7test::LogCapture log;
 
-    if (kind == TypedWhileARefusedWriteIsReadBackS || kind == CommittedBeforeARefusedWriteIsReadBack) {
+    if (kind == SlotTypedWhileARefusedWriteIsReadBack || kind == SlotCommittedBeforeARefusedWriteIsReadBack) {
         unit.answerWithStatus(CmdSetParameters, Refused);
         unit.delayReplies(CmdGetParameters, 50);
         chooseSlot(bench, 2);
-        startTyping(field, "22");
+        QVERIFY(startTyping(field, "22"));
         finishTyping(field, "00");
         leave(bench.w<QWidget>("pushButtonHome"));
         QCOMPARE(field->time(), QTime(22, 0));
         QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
         chooseSlot(bench, 1);
         QCOMPARE(field->time(), QTime(12, 0));
-        startTyping(field, "20");
-        if (kind == TypedWhileARefusedWriteIsReadBackS)
+        QVERIFY(startTyping(field, "20"));
+        if (kind == SlotTypedWhileARefusedWriteIsReadBack)
             QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 200));
         finishTyping(field, "00");
         leave(bench.w<QWidget>("pushButtonHome"));
@@ -573,13 +575,13 @@ void tst_WindowIntake::slotStartsStayInOrder()
         // The box gone, its window is the active one again.
         QApplication::setActiveWindow(onScreen.window);
         QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
-        startTyping(field, "23");
+        QVERIFY(startTyping(field, "23"));
         finishTyping(field, "15");
         leave(bench.w<QWidget>("pushButtonHome"));
         QCOMPARE(field->time(), QTime(23, 15));
     } else {
         chooseSlot(bench, 1);
-        startTyping(field, "23");
+        QVERIFY(startTyping(field, "23"));
         finishTyping(field, "30");
         leave(bench.w<QWidget>("pushButtonHome"));
         QCOMPARE(field->time(), QTime(23, 30));
