@@ -109,7 +109,7 @@ void tst_ParamChanges::pairOutOfOrder()
 }
 
 // The unit's own values, and a restored record, go as they stand however far from the controls'
-// ranges; only what a control committed is held.
+// ranges; only what a control committed is held, also after a restore.
 void tst_ParamChanges::onlyTheUsersValuesAreHeld()
 {
     using namespace K7param;
@@ -129,6 +129,15 @@ void tst_ParamChanges::onlyTheUsersValuesAreHeld()
     const Record laid = work;
     QVERIFY(ParamRules::keep(work.data(), changes).empty());
     QCOMPARE(work, laid);
+
+    // Afterwards a control's commit is held as always, against the restored partner.
+    changes.take(work.data(), [](uint8_t* p) { setGreenYellow(p, 0, 95); });
+    const auto held = ParamRules::keep(work.data(), changes);
+    QCOMPARE(int(held.size()), 1);
+    QCOMPARE(held.front().field + ' ' + held.front().from + ' ' + held.front().to, QStringLiteral("display 1 green/yellow 95 89"));
+    QCOMPARE(int(greenYellow(work.data(), 0)), 89);
+    QCOMPARE(int(yellowRed(work.data(), 0)), 90);
+    QCOMPARE(int(leqTime(work.data(), 0)), 0);
 }
 
 void tst_ParamChanges::slotStartOutOfOrder_data()
