@@ -130,7 +130,8 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
         return;
     }
 
-    // The file's record is the user's latest act, field for field, whatever record comes next.
+    // The file's record is the user's latest act, all of it as it stands, whatever record comes
+    // next.
     UserChanges.takeRecord(backup.param.data());
     UserChanges.layOver(K7paramWork);
     ForgetWhatTheUnitHolds();

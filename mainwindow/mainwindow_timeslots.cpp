@@ -104,10 +104,11 @@ void MainWindow::on_pushButtonDefaultTimeSlots_clicked()
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)
         return;
-    // The template row as the working copy holds it now, read before the change writes.
+    // The template row as the working copy holds it now, read before the change writes. Its
+    // start words are copied whole.
     uint8_t plan[K7paramSize];
     std::memcpy(plan, K7paramWork, K7paramSize);
-    Change([&plan](uint8_t* p) {
+    UserChanges.take(K7paramWork, [&plan](uint8_t* p) {
         using namespace K7param;
         for (int day = 0; day < DefaultTemplateRow; ++day) {
             for (int slot = 0; slot < TimeSlotsUsed; ++slot) {
@@ -116,6 +117,7 @@ void MainWindow::on_pushButtonDefaultTimeSlots_clicked()
                 setTimeSlotStart(p, day, slot, timeSlotStart(plan, DefaultTemplateRow, slot));
             }
         }
-    });
+    }, ParamChanges::Whole);
+    ForgetWhatTheUnitHolds();
     on_comboBoxSelectTimeSlot_currentIndexChanged(SelectedTimeSlot());
 }

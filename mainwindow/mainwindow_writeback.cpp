@@ -95,7 +95,7 @@ bool MainWindow::ParamsReceived() const
 
 bool MainWindow::KeepUnitRules()
 {
-    const std::vector<ParamRules::Held> held = ParamRules::keep(K7paramWork, K7paramShadow, UserChanges);
+    const std::vector<ParamRules::Held> held = ParamRules::keep(K7paramWork, UserChanges);
     for (const ParamRules::Held& h : held)
         qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(h.field), qPrintable(h.from), qPrintable(h.to));
     // A value of the user's held to its bound is what the user set.
@@ -172,8 +172,8 @@ bool MainWindow::InfoDiffers() const
 void MainWindow::SyncTick()
 {
     if (ParamIntake == Intake::InStep && Application->Connected() && ParamsDiffer()) {
-        // Every record sent keeps the unit's rules, whatever set the working copy; a record the
-        // unit is not sent is left as it holds it.
+        // What the user's controls set keeps the unit's rules in every record sent, whatever
+        // came from the unit meanwhile; the rest goes as the unit or a restored file holds it.
         if (KeepUnitRules())
             RefreshControls();
         // Until the read-back arrives nothing further is written and no live record is taken.

@@ -13,31 +13,40 @@ bool isTimeSlotStart(const K7param::FieldSpan& f)
            && f.begin < K7param::timeSlotStartOffset(K7param::TimeSlotRows, 0);
 }
 
-bool inTemplateRow(size_t i)
-{
-    using namespace K7param;
-    const auto inRange = [i](size_t begin, size_t end) { return i >= begin && i < end; };
-    if (inRange(timeSlotStartOffset(DefaultTemplateRow, 0), timeSlotStartOffset(DefaultTemplateRow + 1, 0)))
-        return true;
-    for (int d = 0; d < Displays; ++d)
-        if (inRange(levelCorrectionOffset(d, DefaultTemplateRow, 0),
-                    levelCorrectionOffset(d, DefaultTemplateRow, 0) + TimeSlotsPerRow))
-            return true;
-    return false;
-}
-
 } // namespace
 
-void ParamChanges::add(const uint8_t* record, K7param::FieldSpan field)
+void ParamChanges::add(const uint8_t* record, K7param::FieldSpan field, Kind kind)
 {
     for (size_t i = field.begin; i < field.begin + field.size; ++i) {
         values_[i] = record[i];
         changed_.set(i);
+        ruled_.set(i, kind == Control);
+        // A control changes only the time of a word restored whole: the word stays whole.
+        if (kind == Whole)
+            whole_.set(i);
     }
 }
 
-void ParamChanges::take(uint8_t* record, const std::function<void(uint8_t*)>& set)
+void ParamChanges::forget(K7param::FieldSpan field)
 {
+    for (size_t i = field.begin; i < field.begin + field.size; ++i) {
+        changed_.reset(i);
+        ruled_.reset(i);
+        whole_.reset(i);
+    }
+}
+
+void ParamChanges::clear()
+{
+    changed_.reset();
+    ruled_.reset();
+    whole_.reset();
+}
+
+void ParamChanges::take(uint8_t* record, const std::function<void(uint8_t*)>& set, Kind kind)
+{
+    std::array<uint8_t, K7paramSize> before;
+    std::memcpy(before.data(), record, K7paramSize);
     // A byte that set writes ends the same in two records that differed in every byte before.
     std::array<uint8_t, K7paramSize> zeros{};
     std::array<uint8_t, K7paramSize> ones;
@@ -49,16 +58,18 @@ void ParamChanges::take(uint8_t* record, const std::function<void(uint8_t*)>& se
         if (zeros[i] != ones[i])
             continue;
         const K7param::FieldSpan f = K7param::fieldAt(i);
-        add(record, f);
+        if (kind == Control && isTimeSlotStart(f)) {
+            const uint32_t kept = Le::readU32(before.data(), f.begin) & ~BcdTime::TimeBits;
+            Le::writeU32(record, f.begin, kept | (Le::readU32(record, f.begin) & BcdTime::TimeBits));
+        }
+        add(record, f, kind);
         i = f.begin + f.size - 1;
     }
 }
 
 void ParamChanges::takeRecord(const uint8_t* record)
 {
-    for (size_t i = 0; i < K7paramSize; ++i)
-        if (!inTemplateRow(i))
-            add(record, {i, 1});
+    add(record, {0, K7paramSize}, Whole);
 }
 
 void ParamChanges::retake(const uint8_t* record)
@@ -74,6 +85,8 @@ void ParamChanges::merge(const ParamChanges& later)
         if (later.changed_.test(i)) {
             values_[i] = later.values_[i];
             changed_.set(i);
+            ruled_.set(i, later.ruled_.test(i));
+            whole_.set(i, later.whole_.test(i));
         }
 }
 
@@ -85,8 +98,7 @@ void ParamChanges::forgetHeld(const uint8_t* unit)
     for (size_t i = 0; i < K7paramSize; ++i) {
         const K7param::FieldSpan f = K7param::fieldAt(i);
         if (changed_.test(i) && std::memcmp(withChanges.data() + f.begin, unit + f.begin, f.size) == 0)
-            for (size_t j = f.begin; j < f.begin + f.size; ++j)
-                changed_.reset(j);
+            forget(f);
         i = f.begin + f.size - 1;
     }
 }
@@ -97,7 +109,7 @@ void ParamChanges::layOver(uint8_t* record) const
         if (!changed_.test(i))
             continue;
         const K7param::FieldSpan f = K7param::fieldAt(i);
-        if (isTimeSlotStart(f)) {
+        if (isTimeSlotStart(f) && !whole_.test(f.begin)) {
             const uint32_t users = Le::readU32(values_.data(), f.begin);
             const uint32_t units = Le::readU32(record, f.begin);
             Le::writeU32(record, f.begin, (units & ~BcdTime::TimeBits) | (users & BcdTime::TimeBits));

@@ -3,23 +3,28 @@
 #include "protocol/bcdtime.h"
 #include "protocol/bytes.h"
 
+#include <QTime>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace ParamRules {
 
 namespace {
 
+int secondsOf(uint32_t word) { return BcdTime::hours(word) * 3600 + BcdTime::minutes(word) * 60 + BcdTime::seconds(word); }
+
+QString timeText(int seconds) { return QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss")); }
+
 class Keeper {
 public:
-    Keeper(uint8_t* record, const uint8_t* unit, const ParamChanges& changes)
-        : r(record), unit(unit), changes(changes)
-    {
-    }
+    Keeper(uint8_t* record, const ParamChanges& changes) : r(record), changes(changes) {}
+
+    bool users(size_t offset) const { return changes.ruled(offset); }
 
     void byteIn(size_t offset, Range range, const QString& field)
     {
+        if (!users(offset))
+            return;
         const int v = r[offset];
         const int kept = std::clamp(v, range.min, range.max);
         if (kept != v)
@@ -28,6 +33,8 @@ public:
 
     void signedByteIn(size_t offset, Range range, const QString& field)
     {
+        if (!users(offset))
+            return;
         const int v = Le::readI8(r, offset);
         const int kept = std::clamp(v, range.min, range.max);
         if (kept != v)
@@ -36,28 +43,49 @@ public:
 
     void pair(size_t greenYellow, size_t yellowRed, const QString& name)
     {
+        const bool usersGreenYellow = users(greenYellow);
+        const bool usersYellowRed = users(yellowRed);
+        if (!usersGreenYellow && !usersYellowRed)
+            return;
         byteIn(greenYellow, GreenYellow, name + QStringLiteral(" green/yellow"));
         byteIn(yellowRed, YellowRed, name + QStringLiteral(" yellow/red"));
         const int gy = r[greenYellow];
         const int yr = r[yellowRed];
         if (gy < yr)
             return;
-        // Held within range either way: yellow/red is at least 70, green/yellow at most 110.
-        if (changes.holds(yellowRed) && !changes.holds(greenYellow))
-            hold(name + QStringLiteral(" yellow/red"), yr, gy + 1, [&] { r[yellowRed] = uint8_t(gy + 1); });
-        else
+        // Of the unit's own pair out of its ranges no byte may give way: then the user's stands.
+        if (usersYellowRed && !usersGreenYellow) {
+            if (gy < 255)
+                hold(name + QStringLiteral(" yellow/red"), yr, gy + 1, [&] { r[yellowRed] = uint8_t(gy + 1); });
+        } else if (yr > 0) {
             hold(name + QStringLiteral(" green/yellow"), gy, yr - 1, [&] { r[greenYellow] = uint8_t(yr - 1); });
+        }
     }
 
-    void unitsOwn(size_t begin, size_t size, uint32_t keptBits = 0xFFFFFFFF)
+    // A start of the user's between the day's neighbours as the record holds them, a minute
+    // apart, as the editors bound it. A neighbour that is no time of day sets no bound, and
+    // neighbours that leave no room between them leave the user's start as it is.
+    void slotStart(int day, int slot)
     {
-        for (size_t i = begin; i < begin + size; i += 4) {
-            const uint32_t v = Le::readU32(r, i);
-            const uint32_t kept = (v & ~keptBits) | (Le::readU32(unit, i) & keptBits);
-            if (kept != v)
-                hold(QStringLiteral("byte %1").arg(i), QStringLiteral("0x%1").arg(v, 8, 16, QLatin1Char('0')),
-                     QStringLiteral("0x%1").arg(kept, 8, 16, QLatin1Char('0')), [&] { Le::writeU32(r, i, kept); });
-        }
+        using namespace K7param;
+        const size_t offset = timeSlotStartOffset(day, slot);
+        const uint32_t word = Le::readU32(r, offset);
+        if (!users(offset) || !BcdTime::isValid(word))
+            return;
+        int low = SlotStartSeconds.min;
+        int high = SlotStartSeconds.max;
+        if (slot > 0 && BcdTime::isValid(timeSlotStart(r, day, slot - 1)))
+            low = secondsOf(timeSlotStart(r, day, slot - 1)) + SlotStartGapSeconds;
+        if (slot + 1 < TimeSlotsUsed && BcdTime::isValid(timeSlotStart(r, day, slot + 1)))
+            high = secondsOf(timeSlotStart(r, day, slot + 1)) - SlotStartGapSeconds;
+        const int v = secondsOf(word);
+        if (low > high)
+            return;
+        const int kept = std::clamp(v, low, high);
+        if (kept != v)
+            hold(QStringLiteral("time-slot start %1/%2").arg(day + 1).arg(slot + 1), timeText(v), timeText(kept), [&] {
+                Le::writeU32(r, offset, BcdTime::withTime(word, kept / 3600, kept / 60 % 60, kept % 60));
+            });
     }
 
     template <typename Set>
@@ -73,17 +101,16 @@ public:
     }
 
     uint8_t* r;
-    const uint8_t* unit;
     const ParamChanges& changes;
     std::vector<Held> held;
 };
 
 } // namespace
 
-std::vector<Held> keep(uint8_t* record, const uint8_t* unit, const ParamChanges& changes)
+std::vector<Held> keep(uint8_t* record, const ParamChanges& changes)
 {
     using namespace K7param;
-    Keeper k(record, unit, changes);
+    Keeper k(record, changes);
     for (int d = 0; d < Displays; ++d) {
         const QString display = QStringLiteral("display %1").arg(d + 1);
         k.pair(greenYellowOffset(d), yellowRedOffset(d), display);
@@ -92,22 +119,22 @@ std::vector<Held> keep(uint8_t* record, const uint8_t* unit, const ParamChanges&
     k.pair(LedBarGreenYellowOffset, LedBarYellowRedOffset, QStringLiteral("LED bar"));
 
     const int light = illumination(record);
-    if (light < Illumination.min)
+    if (k.users(IlluminationOffset) && light < Illumination.min)
         k.hold(QStringLiteral("illumination"), light, Illumination.min,
                [&] { setIllumination(record, uint16_t(Illumination.min)); });
-    const auto breaker = [&](uint16_t value, void (*set)(uint8_t*, uint16_t), const char* name) {
+    const auto breaker = [&](size_t offset, uint16_t value, void (*set)(uint8_t*, uint16_t), const char* name) {
         const int min = BreakerSeconds.min * BreakerTicksPerSecond;
         const int max = BreakerSeconds.max * BreakerTicksPerSecond;
         const int kept = std::clamp(int(value), min, max);
-        if (kept != value)
+        if (k.users(offset) && kept != value)
             k.hold(QLatin1String(name), value, kept, [&] { set(record, uint16_t(kept)); });
     };
-    breaker(breakerDelay(record), setBreakerDelay, "circuit-breaker delay");
-    breaker(breakerTime(record), setBreakerTime, "circuit-breaker time");
+    breaker(BreakerDelayOffset, breakerDelay(record), setBreakerDelay, "circuit-breaker delay");
+    breaker(BreakerTimeOffset, breakerTime(record), setBreakerTime, "circuit-breaker time");
 
     const float mic = micCorrection(record);
     const float keptMic = std::isfinite(mic) ? std::clamp(mic, float(MicCorrection.min), float(MicCorrection.max)) : 0.0f;
-    if (keptMic != mic)
+    if (k.users(MicCorrectionOffset) && keptMic != mic)
         k.hold(QStringLiteral("microphone correction"), QString::number(double(mic)), QString::number(double(keptMic)),
                [&] { setMicCorrection(record, keptMic); });
 
@@ -116,17 +143,12 @@ std::vector<Held> keep(uint8_t* record, const uint8_t* unit, const ParamChanges&
                  QStringLiteral("equaliser band %1").arg(band + 1));
 
     for (int day = 0; day < DefaultTemplateRow; ++day)
-        for (int slot = 0; slot < TimeSlotsUsed; ++slot)
+        for (int slot = 0; slot < TimeSlotsUsed; ++slot) {
             for (int d = 0; d < Displays; ++d)
                 k.signedByteIn(levelCorrectionOffset(d, day, slot), LevelCorrection,
                                QStringLiteral("time-slot correction %1/%2/%3").arg(day + 1).arg(slot + 1).arg(d + 1));
-
-    // What the unit keeps for itself.
-    k.unitsOwn(timeSlotStartOffset(DefaultTemplateRow, 0), 4 * TimeSlotsPerRow);
-    for (int d = 0; d < Displays; ++d)
-        k.unitsOwn(levelCorrectionOffset(d, DefaultTemplateRow, 0), TimeSlotsPerRow);
-    for (int day = 0; day < DefaultTemplateRow; ++day)
-        k.unitsOwn(timeSlotStartOffset(day, 0), 4 * TimeSlotsPerRow, ~BcdTime::TimeBits);
+            k.slotStart(day, slot);
+        }
     return k.held;
 }
 

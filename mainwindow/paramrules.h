@@ -1,8 +1,9 @@
 #pragma once
-// The rules a parameter record must keep before it goes to the unit, which relies on them: each
-// threshold pair in order, every value within the range of its control, the time-slot template
-// row and the bits of a slot's start word beside its time as the unit holds them. Every write
-// passes through keep(), and the controls' ranges come from here.
+// The rules a value a control commits keeps before it goes to the unit, which relies on them:
+// within the range of its control, a threshold in order with its partner, a time-slot start in
+// order with its day's other starts. Every write passes through keep(), and the controls' ranges
+// come from here. What no control of the user's changed goes as the unit, or the restored file,
+// holds it.
 
 #include "mainwindow/paramchanges.h"
 
@@ -24,6 +25,10 @@ constexpr Range BreakerSeconds{1, 360};
 constexpr Range MicCorrection{-12, 12};
 constexpr Range EqGain{-12, 12};
 constexpr Range LevelCorrection{-30, 0};
+// A day's starts, in seconds of the day: slot 1 from 00:01:00, slot 3 up to 23:59:00, each a
+// minute after the one before.
+constexpr Range SlotStartSeconds{60, 23 * 3600 + 59 * 60};
+constexpr int SlotStartGapSeconds = 60;
 
 // A value keep() had to change: what, from what, to what.
 struct Held {
@@ -32,9 +37,10 @@ struct Held {
     QString to;
 };
 
-// Holds record to the rules. unit is the record the unit holds; changes are the user's. Of a pair
-// out of order the user's value gives way to the unit's, or, when both or neither are the user's,
-// green/yellow to yellow/red.
-std::vector<Held> keep(uint8_t* record, const uint8_t* unit, const ParamChanges& changes);
+// Holds the controls' changes in record to the rules. changes are the user's, and only those a
+// control made are held. Of a pair out of order the user's value
+// gives way to the unit's, or, when both are the user's, green/yellow to yellow/red. A start out
+// of order gives way to the bound its neighbours set.
+std::vector<Held> keep(uint8_t* record, const ParamChanges& changes);
 
 } // namespace ParamRules

@@ -7,6 +7,7 @@
 #include "protocol/usbpacket.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace sim {
@@ -272,7 +273,11 @@ std::string number(double v)
 std::vector<std::string> AppUnit::rulesBrokenBy(const uint8_t* r) const
 {
     using namespace K7param;
+    const uint8_t* held = params_.data();
     std::vector<std::string> out;
+    // What the unit holds already is its own, however far from the rules: only a value that
+    // differs from it is new to the unit.
+    const auto changed = [&](size_t offset, size_t size) { return std::memcmp(r + offset, held + offset, size) != 0; };
     const auto inRange = [&](const std::string& what, double v, double low, double high) {
         if (!(v >= low && v <= high))
             out.push_back(what + " " + number(v) + " outside " + std::to_string(int(low)) + ".."
@@ -280,39 +285,53 @@ std::vector<std::string> AppUnit::rulesBrokenBy(const uint8_t* r) const
     };
     for (int d = 0; d <= Displays; ++d) {
         const std::string name = d == Displays ? "LED bar" : "display " + std::to_string(d + 1);
-        const int gy = d == Displays ? ledBarGreenYellow(r) : greenYellow(r, d);
-        const int yr = d == Displays ? ledBarYellowRed(r) : yellowRed(r, d);
-        if (gy >= yr)
+        const size_t gyAt = d == Displays ? LedBarGreenYellowOffset : greenYellowOffset(d);
+        const size_t yrAt = d == Displays ? LedBarYellowRedOffset : yellowRedOffset(d);
+        const int gy = r[gyAt];
+        const int yr = r[yrAt];
+        const bool gyChanged = changed(gyAt, 1);
+        const bool yrChanged = changed(yrAt, 1);
+        if ((gyChanged || yrChanged) && gy >= yr)
             out.push_back(name + " green/yellow " + std::to_string(gy) + " not below yellow/red " + std::to_string(yr));
-        inRange(name + " green/yellow", gy, 30, 110);
-        inRange(name + " yellow/red", yr, 70, 130);
-        if (d < Displays)
+        // Against a partner of the unit's own beyond the ranges, order leaves no value in range.
+        if (gyChanged && (yrChanged || yr - 1 >= 30))
+            inRange(name + " green/yellow", gy, 30, 110);
+        if (yrChanged && (gyChanged || gy + 1 <= 130))
+            inRange(name + " yellow/red", yr, 70, 130);
+        if (d < Displays && changed(leqTimeOffset(d), 1))
             inRange(name + " Leq time", leqTime(r, d), 1, 60);
     }
-    if (illumination(r) < 10)
+    if (changed(IlluminationOffset, 2) && illumination(r) < 10)
         out.push_back("illumination " + std::to_string(illumination(r)) + " below 10");
-    inRange("circuit-breaker delay", breakerDelay(r), 16, 5760);
-    inRange("circuit-breaker time", breakerTime(r), 16, 5760);
-    inRange("microphone correction", micCorrection(r), -12, 12); // NaN fails too
+    if (changed(BreakerDelayOffset, 2))
+        inRange("circuit-breaker delay", breakerDelay(r), 16, 5760);
+    if (changed(BreakerTimeOffset, 2))
+        inRange("circuit-breaker time", breakerTime(r), 16, 5760);
+    if (changed(MicCorrectionOffset, 4))
+        inRange("microphone correction", micCorrection(r), -12, 12); // NaN fails too
     for (int band = 0; band < EqBands; ++band)
-        inRange("equaliser band " + std::to_string(band + 1), eqBand(r, band), 0, 24);
-    const uint8_t* held = params_.data();
-    for (int row = 0; row < TimeSlotRows; ++row) {
-        for (int slot = 0; slot < TimeSlotsPerRow; ++slot) {
-            const std::string where = "row " + std::to_string(row) + " slot " + std::to_string(slot);
-            // The template row is the unit's own; of the other start words only the time is the user's.
-            const uint32_t mask = row == DefaultTemplateRow ? ~0u : ~BcdTime::TimeBits;
-            if ((timeSlotStart(r, row, slot) & mask) != (timeSlotStart(held, row, slot) & mask))
-                out.push_back(where + " start word changed where the unit keeps it");
-            for (int d = 0; d < Displays; ++d) {
-                const int dB = levelCorrection(r, d, row, slot);
-                if (row == DefaultTemplateRow) {
-                    if (dB != levelCorrection(held, d, row, slot))
-                        out.push_back(where + " display " + std::to_string(d + 1) + " template correction changed");
-                } else if (slot < TimeSlotsUsed) {
-                    inRange(where + " display " + std::to_string(d + 1) + " correction", dB, -30, 0);
-                }
-            }
+        if (changed(eqBandOffset(band), 1))
+            inRange("equaliser band " + std::to_string(band + 1), eqBand(r, band), 0, 24);
+    const auto secondsOf = [](uint32_t w) { return BcdTime::hours(w) * 3600 + BcdTime::minutes(w) * 60 + BcdTime::seconds(w); };
+    for (int day = 0; day < DefaultTemplateRow; ++day) {
+        for (int slot = 0; slot < TimeSlotsUsed; ++slot) {
+            const std::string where = "day " + std::to_string(day + 1) + " slot " + std::to_string(slot + 1);
+            for (int d = 0; d < Displays; ++d)
+                if (changed(levelCorrectionOffset(d, day, slot), 1))
+                    inRange(where + " display " + std::to_string(d + 1) + " correction", levelCorrection(r, d, day, slot), -30, 0);
+            // A new start lies a minute after the one before and a minute before the next, within
+            // 00:01:00 .. 23:59:00; neighbours that leave no room between them bound nothing.
+            const uint32_t start = timeSlotStart(r, day, slot);
+            if (((start ^ timeSlotStart(held, day, slot)) & BcdTime::TimeBits) == 0 || !BcdTime::isValid(start))
+                continue;
+            int low = 60;
+            int high = 23 * 3600 + 59 * 60;
+            if (slot > 0 && BcdTime::isValid(timeSlotStart(r, day, slot - 1)))
+                low = secondsOf(timeSlotStart(r, day, slot - 1)) + 60;
+            if (slot + 1 < TimeSlotsUsed && BcdTime::isValid(timeSlotStart(r, day, slot + 1)))
+                high = secondsOf(timeSlotStart(r, day, slot + 1)) - 60;
+            if (low <= high)
+                inRange(where + " start (seconds of the day)", secondsOf(start), low, high);
         }
     }
     return out;

@@ -105,6 +105,9 @@ public:
     void clearRequests() { requests_.clear(); }
     // Every parameter record written to the unit is checked against its rules: one readable line
     // per rule a record breaks, in the order the records came. The unit takes the record all the same.
+    // Only what differs from the record the unit holds is checked: its own values may come back
+    // as they are. A restored file or a default plan that sets a value beyond the rules shows
+    // here too, as the unit cannot tell who set it.
     const std::vector<std::string>& ruleBreaks() const { return ruleBreaks_; }
     void clearRuleBreaks() { ruleBreaks_.clear(); }
     // The rules record breaks, measured against what the unit holds now.

@@ -4,6 +4,7 @@
 #include "support/windowbench.h"
 
 #include "mainwindow/settingsbackupfile.h"
+#include "protocol/bcdtime.h"
 #include "protocol/commands.h"
 #include "protocol/crc8.h"
 #include "support/boxanswerer.h"
@@ -73,11 +74,21 @@ void writeFile(const QString& name, const QByteArray& bytes)
 }
 
 // A file as the configurator saves it, of records other than the simulated unit's: Leq time 42 on
-// display 1, and an information record of its own.
+// display 1, a time-slot template row of its own, bits beside the times of the start words, and
+// an information record of its own.
 QByteArray otherUnitsFile(uint8_t recordVersion = K7param::StructureVersion)
 {
+    using namespace K7param;
     auto param = sim::AppUnit::factoryParams();
-    K7param::setLeqTime(param.data(), 0, 42);
+    setLeqTime(param.data(), 0, 42);
+    for (int row = 0; row < TimeSlotRows; ++row)
+        for (int slot = 0; slot < TimeSlotsPerRow; ++slot)
+            setTimeSlotStart(param.data(), row, slot, timeSlotStart(param.data(), row, slot) | 0x21008000u);
+    for (int slot = 0; slot < TimeSlotsUsed; ++slot) {
+        setTimeSlotStart(param.data(), DefaultTemplateRow, slot,
+                         BcdTime::withTime(timeSlotStart(param.data(), DefaultTemplateRow, slot), 5 + 6 * slot, 20, 0));
+        setLevelCorrection(param.data(), 0, DefaultTemplateRow, slot, int8_t(-9 - slot));
+    }
     K7param::setStructureVersion(param.data(), recordVersion);
     sim::AppUnit::InfoRecord info;
     info.fill(0xA5);
@@ -333,46 +344,36 @@ void tst_BackupWindow::backupOfAnyRecordRestores_data()
 {
     using namespace K7param;
     QTest::addColumn<Edit>("held");
-    QTest::addColumn<Edit>("keptByTheRules"); // what the unit is sent in place of a value that breaks its rules
 
-    // What a unit may hold that no control can show or set: the working copy keeps it, so a
-    // backup holds it and its restore gives it back; a value the unit's rules forbid goes back
-    // held to its bound, as every record sent is.
-    const Edit none = [](uint8_t*) {};
-    QTest::newRow("Green/Yellow at Yellow/Red, display 2")
-        << Edit([](uint8_t* r) { setGreenYellow(r, 1, yellowRed(r, 1)); })
-        << Edit([](uint8_t* r) { setGreenYellow(r, 1, uint8_t(yellowRed(r, 1) - 1)); });
-    QTest::newRow("Green/Yellow at Yellow/Red, LED bar")
-        << Edit([](uint8_t* r) { setLedBarGreenYellow(r, ledBarYellowRed(r)); })
-        << Edit([](uint8_t* r) { setLedBarGreenYellow(r, uint8_t(ledBarYellowRed(r) - 1)); });
-    QTest::newRow("response 77") << Edit([](uint8_t* r) { setResponse(r, 1, 77); }) << none;
-    QTest::newRow("weighting 9") << Edit([](uint8_t* r) { setWeighting(r, 0, 9); }) << none;
-    QTest::newRow("theater mode 3") << Edit([](uint8_t* r) { setTheaterMode(r, 3); }) << none;
-    QTest::newRow("summer time 2") << Edit([](uint8_t* r) { setSummerTime(r, 2); }) << none;
-    QTest::newRow("circuit-breaker source 17") << Edit([](uint8_t* r) { setBreakerSource(r, 17); }) << none;
-    QTest::newRow("illumination 5") << Edit([](uint8_t* r) { setIllumination(r, 5); })
-                                    << Edit([](uint8_t* r) { setIllumination(r, 10); });
-    QTest::newRow("illumination 0") << Edit([](uint8_t* r) { setIllumination(r, 0); })
-                                    << Edit([](uint8_t* r) { setIllumination(r, 10); });
-    QTest::newRow("Leq time 0") << Edit([](uint8_t* r) { setLeqTime(r, 2, 0); })
-                                << Edit([](uint8_t* r) { setLeqTime(r, 2, 1); });
-    QTest::newRow("circuit-breaker time 0") << Edit([](uint8_t* r) { setBreakerTime(r, 0); })
-                                            << Edit([](uint8_t* r) { setBreakerTime(r, BreakerTicksPerSecond); });
-    QTest::newRow("equaliser byte 25") << Edit([](uint8_t* r) { setEqBand(r, 30, 25); })
-                                       << Edit([](uint8_t* r) { setEqBand(r, 30, 24); });
-    QTest::newRow("level correction +3") << Edit([](uint8_t* r) { setLevelCorrection(r, 1, 3, 0, 3); })
-                                         << Edit([](uint8_t* r) { setLevelCorrection(r, 1, 3, 0, 0); });
-    QTest::newRow("microphone correction 12.5") << Edit([](uint8_t* r) { setMicCorrection(r, 12.5f); })
-                                                << Edit([](uint8_t* r) { setMicCorrection(r, 12.0f); });
-    QTest::newRow("time-slot start 25:00") << Edit([](uint8_t* r) { setTimeSlotStart(r, 2, 1, 0x00250000); }) << none;
-    QTest::newRow("pre-amplifier gain NaN") << Edit([](uint8_t* r) { setPreAmpGain(r, std::nanf("")); }) << none;
+    // What a unit may hold that no control can show or set, or that breaks the rules a control
+    // keeps: the working copy keeps it, so a backup holds it and its restore gives it back as
+    // it stands.
+    QTest::newRow("Green/Yellow at Yellow/Red, display 2") << Edit([](uint8_t* r) { setGreenYellow(r, 1, yellowRed(r, 1)); });
+    QTest::newRow("Green/Yellow at Yellow/Red, LED bar") << Edit([](uint8_t* r) { setLedBarGreenYellow(r, ledBarYellowRed(r)); });
+    QTest::newRow("thresholds 100/100, display 1") << Edit([](uint8_t* r) { setGreenYellow(r, 0, 100); setYellowRed(r, 0, 100); });
+    QTest::newRow("thresholds 100/90, display 3") << Edit([](uint8_t* r) { setGreenYellow(r, 2, 100); setYellowRed(r, 2, 90); });
+    QTest::newRow("response 77") << Edit([](uint8_t* r) { setResponse(r, 1, 77); });
+    QTest::newRow("weighting 9") << Edit([](uint8_t* r) { setWeighting(r, 0, 9); });
+    QTest::newRow("theater mode 3") << Edit([](uint8_t* r) { setTheaterMode(r, 3); });
+    QTest::newRow("summer time 2") << Edit([](uint8_t* r) { setSummerTime(r, 2); });
+    QTest::newRow("circuit-breaker source 17") << Edit([](uint8_t* r) { setBreakerSource(r, 17); });
+    QTest::newRow("illumination 5") << Edit([](uint8_t* r) { setIllumination(r, 5); });
+    QTest::newRow("illumination 0") << Edit([](uint8_t* r) { setIllumination(r, 0); });
+    QTest::newRow("Leq time 0") << Edit([](uint8_t* r) { setLeqTime(r, 2, 0); });
+    QTest::newRow("circuit-breaker time 0") << Edit([](uint8_t* r) { setBreakerTime(r, 0); });
+    QTest::newRow("equaliser byte 25") << Edit([](uint8_t* r) { setEqBand(r, 30, 25); });
+    QTest::newRow("level correction +3") << Edit([](uint8_t* r) { setLevelCorrection(r, 1, 3, 0, 3); });
+    QTest::newRow("microphone correction 12.5") << Edit([](uint8_t* r) { setMicCorrection(r, 12.5f); });
+    QTest::newRow("time-slot start 25:00") << Edit([](uint8_t* r) { setTimeSlotStart(r, 2, 1, 0x00250000); });
+    QTest::newRow("a day's starts out of order") << Edit([](uint8_t* r) { setTimeSlotStart(r, 4, 0, BcdTime::encode(21, 0, 0)); });
+    QTest::newRow("pre-amplifier gain NaN") << Edit([](uint8_t* r) { setPreAmpGain(r, std::nanf("")); });
 }
 
-// Backed up from the unit, a control changed, restored: the unit holds the file's record again.
+// Backed up from the unit, a control changed, restored: the unit holds its own backup again,
+// byte for byte.
 void tst_BackupWindow::backupOfAnyRecordRestores()
 {
     QFETCH(Edit, held);
-    QFETCH(Edit, keptByTheRules);
     BackupBench bench{held};
     auto& unit = bench.unit();
     const QByteArray unitRecord = bytesOf(unit.params());
@@ -380,8 +381,7 @@ void tst_BackupWindow::backupOfAnyRecordRestores()
     bench.save(bench.path("unit.s89"));
     const QByteArray file = readFile(bench.path("unit.s89"));
     QCOMPARE(file.mid(3, 359), unitRecord.left(359));
-    QByteArray restored = file.mid(3, 360);
-    keptByTheRules(reinterpret_cast<uint8_t*>(restored.data()));
+    const QByteArray restored = file.mid(3, 360);
     bench.writeBackPeriod(); // the record's CRC byte
 
     auto* filter = bench.w<QComboBox>("comboFilter_3");
@@ -395,8 +395,7 @@ void tst_BackupWindow::backupOfAnyRecordRestores()
     QCOMPARE(bench.boxes.boxes().at(0).title, QStringLiteral("Restored settings"));
     bench.writeBackPeriod();
     QCOMPARE(bytesOf(unit.params()), restored);
-    const bool heldLogged = !log.lines().filter(QStringLiteral("KeepUnitRules->")).isEmpty();
-    QCOMPARE(heldLogged, restored != file.mid(3, 360));
+    QCOMPARE(log.lines().filter(QStringLiteral("KeepUnitRules->")), QStringList());
     // Shown, nothing the controls do changes it again.
     bench.writeBackPeriod();
     QCOMPARE(bytesOf(unit.params()), restored);

@@ -8,6 +8,7 @@
 #include "support/windowbench.h"
 
 #include "mainwindow/settingsbackupfile.h"
+#include "protocol/bcdtime.h"
 #include "protocol/commands.h"
 #include "support/boxanswerer.h"
 #include "support/filedialoganswerer.h"
@@ -15,9 +16,14 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
 
 using namespace windowbench;
 using namespace onscreen;
+
+using Edit = std::function<void(uint8_t*)>;
+Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
@@ -65,6 +71,59 @@ void leave(QWidget* to)
 
 enum ThresholdCase { TypedAtAFactoryReset, TypedWhileARefusedWriteIsReadBack, SliderHeldWhileARecordComes };
 
+constexpr int Monday = 0;
+
+// The slot of the grid chosen with the keyboard on the list.
+void chooseSlot(Bench& bench, int slot)
+{
+    auto* list = bench.w<QComboBox>("comboBoxSelectTimeSlot");
+    list->setFocus(Qt::TabFocusReason);
+    while (list->currentIndex() != slot)
+        QTest::keyClick(list, list->currentIndex() < slot ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// Keys as the keyboard sends them, each to whatever has the focus then.
+void typeKeys(const QString& keys)
+{
+    for (const QChar c : keys)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// Hours Tab minutes into a field entered with Tab, seconds 00 where the field shows them; the
+// field is not left. False if the field was not entered at its hours.
+bool startTyping(QTimeEdit* field, const QString& hours)
+{
+    field->setFocus(Qt::TabFocusReason);
+    if (field->currentSection() != QDateTimeEdit::HourSection)
+        return false;
+    typeKeys(hours);
+    return true;
+}
+void finishTyping(QTimeEdit* field, const QString& minutes)
+{
+    typeKeys(QStringLiteral("\t") + minutes);
+    if (field->displayFormat().contains(QLatin1Char('s')))
+        typeKeys(QStringLiteral("\t00"));
+}
+
+QString startsOf(const sim::AppUnit& unit, int day)
+{
+    QStringList out;
+    for (int slot = 0; slot < K7param::TimeSlotsUsed; ++slot)
+        out << BcdTime::toTime(K7param::timeSlotStart(unit.params().data(), day, slot)).toString("HH:mm:ss");
+    return out.join(QLatin1Char(' '));
+}
+
+QString rulesBroken(sim::AppUnit& unit)
+{
+    QStringList out;
+    for (const std::string& b : unit.ruleBreaks())
+        out << QString::fromStdString(b);
+    return out.join(QStringLiteral("; "));
+}
+
+enum SlotCase { SlotTypedWhileARefusedWriteIsReadBack, SlotCommittedBeforeARefusedWriteIsReadBack, SlotCommittedBeforeAResetsRecord, SlotCommittedBeforeTheFirstRecord };
+
 } // namespace
 
 class tst_WindowIntake : public QObject {
@@ -82,6 +141,12 @@ private slots:
     void secondControlTurnedCommitsTheFirst();
     void backupIsRefusedWhileAFactoryResetsRecordIsDue_data();
     void backupIsRefusedWhileAFactoryResetsRecordIsDue();
+    void untouchedFieldsGoAsTheUnitHoldsThem_data();
+    void untouchedFieldsGoAsTheUnitHoldsThem();
+    void slotStartsStayInOrder_data();
+    void slotStartsStayInOrder();
+    void defaultPlanCopiesTheTemplateWhole_data();
+    void defaultPlanCopiesTheTemplateWhole();
 };
 
 void tst_WindowIntake::thresholdsStayInOrder_data()
@@ -173,6 +238,13 @@ void tst_WindowIntake::restoreDuringAFactoryResetIsTakenWhole()
     Bench bench;
     auto& unit = bench.unit();
     K7param::setLeqTime(unit.params().data(), Display2, 30);
+    // A template row that is not the factory record's, so the file's is seen to come back.
+    for (int slot = 0; slot < K7param::TimeSlotsUsed; ++slot) {
+        K7param::setTimeSlotStart(unit.params().data(), K7param::DefaultTemplateRow, slot, BcdTime::encode(6 + 5 * slot, 45, 0));
+        K7param::setLevelCorrection(unit.params().data(), 2, K7param::DefaultTemplateRow, slot, int8_t(-11 - slot));
+    }
+    QVERIFY(std::memcmp(unit.params().data() + K7param::timeSlotStartOffset(K7param::DefaultTemplateRow, 0),
+                        sim::AppUnit::factoryParams().data() + K7param::timeSlotStartOffset(K7param::DefaultTemplateRow, 0), 16) != 0);
     bench.connectUnit();
     auto file = unit.params();
     K7param::setLeqTime(file.data(), 0, 42);
@@ -391,6 +463,188 @@ void tst_WindowIntake::backupIsRefusedWhileAFactoryResetsRecordIsDue()
     const SettingsBackupFile backup = SettingsBackupFile::Decode(saved.readAll());
     QCOMPARE(int(K7param::leqTime(backup.param.data(), Display2)),
              int(K7param::leqTime(sim::AppUnit::factoryParams().data(), Display2)));
+}
+
+void tst_WindowIntake::untouchedFieldsGoAsTheUnitHoldsThem_data()
+{
+    using namespace K7param;
+    QTest::addColumn<Edit>("held");
+    QTest::newRow("Leq time 0") << Edit([](uint8_t* r) { setLeqTime(r, 1, 0); });
+    QTest::newRow("illumination 5") << Edit([](uint8_t* r) { setIllumination(r, 5); });
+    QTest::newRow("equaliser band 6 at +18 dB") << Edit([](uint8_t* r) { setEqBand(r, 5, 30); });
+    QTest::newRow("time-slot correction +3 dB") << Edit([](uint8_t* r) { setLevelCorrection(r, 0, 2, 1, 3); });
+    QTest::newRow("circuit-breaker time 0") << Edit([](uint8_t* r) { setBreakerTime(r, 0); });
+    QTest::newRow("display 1 thresholds 100/90") << Edit([](uint8_t* r) { setGreenYellow(r, 0, 100); setYellowRed(r, 0, 90); });
+    QTest::newRow("a day's starts out of order") << Edit([](uint8_t* r) { setTimeSlotStart(r, 4, 1, BcdTime::encode(23, 30, 0)); });
+}
+
+// The unit holds a value no control could set; the user changes only the theater mode, and the
+// unit gets its record back with only that changed.
+void tst_WindowIntake::untouchedFieldsGoAsTheUnitHoldsThem()
+{
+    QFETCH(Edit, held);
+    Bench bench;
+    auto& unit = bench.unit();
+    held(unit.params().data());
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("displays"));
+    auto expected = unit.params();
+    K7param::setTheaterMode(expected.data(), TheaterMode::DisplayOrange);
+    unit.clearRuleBreaks();
+
+    k7test::LogCapture log;
+    auto* theater = bench.w<QComboBox>("comboBoxTheaterMode");
+    theater->setFocus(Qt::TabFocusReason);
+    QCOMPARE(theater->currentIndex(), 0);
+    QTest::keyClick(theater, Qt::Key_Down);
+    leave(bench.w<QWidget>("pushButtonHome"));
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+
+    QCOMPARE(countOf(unit, CmdSetParameters), 1);
+    QVERIFY(unit.params() == expected);
+    QCOMPARE(log.lines().filter(QStringLiteral("KeepUnitRules->")), QStringList());
+    QCOMPARE(rulesBroken(unit), QString());
+}
+
+void tst_WindowIntake::slotStartsStayInOrder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("sent");   // Monday's starts as the unit ends with them
+    QTest::addColumn<QString>("logged"); // the hold, where the rules make it
+    QTest::newRow("typed while a refused write of slot 3 is read back")
+        << int(SlotTypedWhileARefusedWriteIsReadBack) << "08:00:00 17:59:00 18:00:00" << "";
+    QTest::newRow("committed before a refused write of slot 3 is read back")
+        << int(SlotCommittedBeforeARefusedWriteIsReadBack) << "08:00:00 17:59:00 18:00:00"
+        << "Debug: KeepUnitRules-> time-slot start 1/2 20:00:00 held at 17:59:00";
+    QTest::newRow("committed before a factory reset's record")
+        << int(SlotCommittedBeforeAResetsRecord) << "07:00:00 22:59:00 23:00:00"
+        << "Debug: KeepUnitRules-> time-slot start 1/2 23:15:00 held at 22:59:00";
+    QTest::newRow("committed before a new window's first record")
+        << int(SlotCommittedBeforeTheFirstRecord) << "08:00:00 17:59:00 18:00:00"
+        << "Debug: KeepUnitRules-> time-slot start 1/2 23:30:00 held at 17:59:00";
+}
+
+// Time Slot 2 of Monday typed beyond slot 3 as the record then holds it: the unit never gets the
+// three starts out of order, and the field shows what it got.
+void tst_WindowIntake::slotStartsStayInOrder()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, sent);
+    QFETCH(QString, logged);
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    const bool reset = kind == SlotCommittedBeforeAResetsRecord;
+    K7param::setTimeSlotStart(p, Monday, 0, BcdTime::encode(8, 0, 0));
+    K7param::setTimeSlotStart(p, Monday, 1, BcdTime::encode(12, 0, 0));
+    K7param::setTimeSlotStart(p, Monday, 2, BcdTime::encode(reset ? 23 : 18, reset ? 30 : 0, 0));
+    const bool firstRecordLate = kind == SlotCommittedBeforeTheFirstRecord;
+    unit.dropReplies(CmdGetParameters, firstRecordLate);
+    bench.connectUnit();
+    QCOMPARE(MainWindowProbe::paramsReceived(*bench.window), !firstRecordLate);
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("timeslots"));
+    auto* field = bench.w<QTimeEdit>("timeEditor_1");
+    k7test::BoxAnswerer boxes;
+    k7test::LogCapture log;
+
+    if (kind == SlotTypedWhileARefusedWriteIsReadBack || kind == SlotCommittedBeforeARefusedWriteIsReadBack) {
+        unit.answerWithStatus(CmdSetParameters, Refused);
+        unit.delayReplies(CmdGetParameters, 50);
+        chooseSlot(bench, 2);
+        QVERIFY(startTyping(field, "22"));
+        finishTyping(field, "00");
+        leave(bench.w<QWidget>("pushButtonHome"));
+        QCOMPARE(field->time(), QTime(22, 0));
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return countOf(unit, CmdSetParameters) == 1; }, 100));
+        chooseSlot(bench, 1);
+        QCOMPARE(field->time(), QTime(12, 0));
+        QVERIFY(startTyping(field, "20"));
+        if (kind == SlotTypedWhileARefusedWriteIsReadBack)
+            QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 200));
+        finishTyping(field, "00");
+        leave(bench.w<QWidget>("pushButtonHome"));
+    } else if (reset) {
+        chooseSlot(bench, 1);
+        unit.delayNextReply(CmdFactoryParameters, 30);
+        answerResetWithOk(boxes, bench);
+        // The box gone, its window is the active one again.
+        QApplication::setActiveWindow(onScreen.window);
+        QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+        QVERIFY(startTyping(field, "23"));
+        finishTyping(field, "15");
+        leave(bench.w<QWidget>("pushButtonHome"));
+        QCOMPARE(field->time(), QTime(23, 15));
+    } else {
+        chooseSlot(bench, 1);
+        QVERIFY(startTyping(field, "23"));
+        finishTyping(field, "30");
+        leave(bench.w<QWidget>("pushButtonHome"));
+        QCOMPARE(field->time(), QTime(23, 30));
+        unit.dropReplies(CmdGetParameters, false);
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return MainWindowProbe::paramsReceived(*bench.window); }, 20000));
+    }
+    for (int i = 0; i < 4; ++i)
+        bench.writeBackPeriod();
+
+    QCOMPARE(startsOf(unit, Monday), sent);
+    QCOMPARE(field->time(), BcdTime::toTime(K7param::timeSlotStart(p, Monday, 1)));
+    if (!logged.isEmpty())
+        QCOMPARE(log.lines().filter(QStringLiteral("KeepUnitRules->")), QStringList(logged));
+    QCOMPARE(rulesBroken(unit), QString());
+}
+
+void tst_WindowIntake::defaultPlanCopiesTheTemplateWhole_data()
+{
+    QTest::addColumn<bool>("recordComes"); // the unit sends its record before the plan is written
+    QTest::newRow("in step") << false;
+    QTest::newRow("a record of the unit's comes first") << true;
+}
+
+// The template's start words carry bits beside their times; the plan gives every day the
+// template's words as they stand, and its corrections.
+void tst_WindowIntake::defaultPlanCopiesTheTemplateWhole()
+{
+    QFETCH(bool, recordComes);
+    using namespace K7param;
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    for (int slot = 0; slot < TimeSlotsUsed; ++slot) {
+        setTimeSlotStart(p, DefaultTemplateRow, slot, BcdTime::encode(6 + 6 * slot, 15, 0) | 0x41000080u);
+        for (int d = 0; d < Displays; ++d)
+            setLevelCorrection(p, d, DefaultTemplateRow, slot, int8_t(-2 * slot - d));
+    }
+    for (int day = 0; day < DefaultTemplateRow; ++day)
+        setTimeSlotStart(p, day, 1, timeSlotStart(p, day, 1) | 0x02008000u);
+    bench.connectUnit();
+    auto expected = unit.params();
+    for (int day = 0; day < DefaultTemplateRow; ++day)
+        for (int slot = 0; slot < TimeSlotsUsed; ++slot) {
+            setTimeSlotStart(expected.data(), day, slot, timeSlotStart(p, DefaultTemplateRow, slot));
+            for (int d = 0; d < Displays; ++d)
+                setLevelCorrection(expected.data(), d, day, slot, levelCorrection(p, d, DefaultTemplateRow, slot));
+        }
+
+    k7test::BoxAnswerer boxes;
+    boxes.answerNextWith(QMessageBox::Ok);
+    bench.w<QPushButton>("pushButtonDefaultTimeSlots")->click();
+    QCOMPARE(boxes.count(), 1);
+    if (recordComes) {
+        setBreakerSource(p, SanctionSource::Display3);
+        setBreakerSource(expected.data(), SanctionSource::Display3);
+        unitSendsItsRecord(unit);
+        bench.drain();
+    }
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+
+    QVERIFY(unit.params() == expected);
+    QCOMPARE(rulesBroken(unit), QString());
 }
 
 QTEST_MAIN(tst_WindowIntake)
