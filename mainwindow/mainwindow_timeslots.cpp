@@ -2,6 +2,7 @@
 // bounded so that the three slots of a day keep their order.
 #include "mainwindow/mainwindow.h"
 
+#include "mainwindow/paramrules.h"
 #include "protocol/bcdtime.h"
 #include "widgets/timeslotspinbox.h"
 #include "widgets/timeslottimeedit.h"
@@ -14,8 +15,13 @@
 
 namespace {
 
-constexpr uint32_t EarliestStart = 0x00000100; // 00:01:00
-constexpr uint32_t LatestStart = 0x00235900;   // 23:59:00
+// The ends of a day's starts, as the rules hold them.
+uint32_t startWord(int secondsOfDay)
+{
+    return BcdTime::encode(secondsOfDay / 3600, secondsOfDay / 60 % 60, secondsOfDay % 60);
+}
+const uint32_t EarliestStart = startWord(ParamRules::SlotStartSeconds.min);
+const uint32_t LatestStart = startWord(ParamRules::SlotStartSeconds.max);
 constexpr int64_t SecondsPerDay = 24 * 3600;
 
 } // namespace
