@@ -82,9 +82,11 @@ QString differences(const Record& unit, const Record& expected)
     return out.join(QStringLiteral("; "));
 }
 
+// Long enough for every late answer of these tests, well short of the time after which the window
+// asks again for a record it lost.
 void settle(Bench& bench)
 {
-    bench.drain(150);
+    bench.tick(400);
     bench.writeBackPeriod();
     bench.writeBackPeriod();
 }
@@ -187,9 +189,11 @@ void tst_WindowReset::recordOfBeforeTheResetComingLateIsNotTaken()
     unit.delayNextReply(CmdGetParameters, BeyondGiveUp);
     QVERIFY(tickUntilUnitHas(bench, CmdGetParameters, asked + 1));
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
+    k7test::LogCapture log;
     confirmFactoryReset(bench, boxes);
-    bench.tick(BeyondGiveUp + 100);
-    bench.drain(50);
+    bench.tick(BeyondGiveUp + 200);
+    QCOMPARE(log.contains(QStringLiteral("Debug: UsbWrite-> no answer to command 20, packet given up!")), !acknowledges);
+    QCOMPARE(countOf(unit, CmdFactoryParameters), 1);
     const Record factory = sim::AppUnit::factoryParams();
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(factory.data(), 0)));
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(factory.data(), 1)));
@@ -281,8 +285,8 @@ void tst_WindowReset::changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused()
 }
 
 // The reset asked again while the first is still out, and the unit refuses both: the window goes
-// back to where it stood, so a change made meanwhile goes out and live values show again, without
-// waiting for a record that nothing asked for.
+// back to where it stood, so what was changed before, between and after the two asks goes out and
+// live values show again, without waiting for a record that nothing asked for.
 void tst_WindowReset::resetAskedAgainAndBothRefusedGoesBackToWhereItWas()
 {
     Bench bench;
@@ -296,21 +300,27 @@ void tst_WindowReset::resetAskedAgainAndBothRefusedGoesBackToWhereItWas()
 
     unit.delayReplies(CmdFactoryParameters, 60);
     unit.answerWithStatus(CmdFactoryParameters, Refused);
+    type(bench, "spinBoxLeq_2", 25);
     confirmFactoryReset(bench, boxes);
+    type(bench, "spinBoxLeq_3", 33, LeaveBy::Click);
     confirmFactoryReset(bench, boxes);
     QVERIFY(tickUntilUnitHas(bench, CmdFactoryParameters, 1));
     unit.answerWithStatus(CmdFactoryParameters, Refused);
     type(bench, "spinBoxLeq_1", 21);
     const int recordsAsked = countOf(unit, CmdGetParameters);
     QVERIFY(tickUntilUnitHas(bench, CmdFactoryParameters, 2));
-    bench.drain(80);
+    bench.tick(100);
     bench.writeBackPeriod();
     bench.writeBackPeriod();
 
     Record expected = before;
     K7param::setLeqTime(expected.data(), 0, 21);
+    K7param::setLeqTime(expected.data(), 1, 25);
+    K7param::setLeqTime(expected.data(), 2, 33);
     QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), 21);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), 25);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_3")->value(), 33);
     // Only the write's read-back asked for the record.
     QCOMPARE(countOf(unit, CmdGetParameters), recordsAsked + 1);
 
