@@ -338,6 +338,7 @@ void tst_WindowReset::thresholdTypedBeforeTheFirstRecordReachesTheUnit_data()
     QTest::newRow("green/yellow") << "spinBoxGrYe_2" << 30;
     QTest::newRow("LED bar green/yellow") << "spinBoxGrYe_4" << 30;
     QTest::newRow("yellow/red") << "spinBoxYeRd_1" << 97;
+    QTest::newRow("LED bar yellow/red") << "spinBoxYeRd_4" << 100;
 }
 
 // In a window opened anew the controls are enabled as the unit is found, before its first record
