@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTranslator>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -203,7 +204,8 @@ private:
     void SyncTick();
     bool ParamsDiffer() const;
     bool InfoDiffers() const;
-    void AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record);
+    // True when it asked again.
+    bool AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record);
 
     // ---- The parameter record's intake: every record the unit sends, every change of the user's.
     // Where the record stands with the unit.
@@ -224,6 +226,9 @@ private:
     // Holds the working copy to the unit's rules; true (and logged) if a value had to change.
     bool KeepUnitRules();
     void FactoryResetAnswered(bool done);
+    // Resets whose answer the link no longer waits for are taken as carried out.
+    void GiveUpLostResetAnswers();
+    void AskResetRecord();
     // The shadow holds a record of the unit's (or what was sent of it) since the connection.
     bool UnitRecordKnown() const;
     // The controls show what the unit holds: live records fit them.
@@ -313,12 +318,21 @@ private:
     int ParamsWaitCalls = 0;
     int InfoWaitCalls = 0;
     Intake ParamIntake = Intake::AwaitingRecord;
-    // Where the intake goes back to if the unit refuses the factory reset.
+    // Where the intake goes back to if the unit refuses every factory reset asked.
     Intake ResumeAfterReset = Intake::AwaitingRecord;
-    // The user's changes the unit has not been sent, and those set aside by a factory reset's
-    // confirmation, which come back if the unit refuses the reset.
+    // The user's changes the unit has not been sent.
     ParamChanges UserChanges;
-    ParamChanges ChangesBeforeReset;
+    // One for each factory reset whose answer is due, the oldest first: the changes set aside when
+    // it was confirmed. A reset the unit carries out drops its own; a refused one hands them on to
+    // the next reset due, or, with none due, back under what the user changed since.
+    std::deque<ParamChanges> ChangesBeforeReset;
+    // A reset the unit carried out, whose record is not in yet.
+    bool ResetCarriedOut = false;
+    // The record that shows what the resets did has been asked for: the first one in is it.
+    bool ResetRecordAsked = false;
+    // Records asked for before the newest reset and not in yet: once a reset is carried out, such
+    // a record holds the settings of before it, so the reset's record is asked only after them.
+    int RecordsDueFromBeforeReset = 0;
     // The controls are being set from the record: what their commit slots store is no change of
     // the user's.
     bool Refreshing = false;

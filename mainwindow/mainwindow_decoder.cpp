@@ -352,6 +352,9 @@ void MainWindow::ConnectSequence()
     ParamIntake = Intake::AwaitingRecord;
     UserChanges.clear();
     ChangesBeforeReset.clear();
+    ResetCarriedOut = false;
+    ResetRecordAsked = false;
+    RecordsDueFromBeforeReset = 0;
     InfoReceived = false;
     ParamsWaitCalls = 0;
     InfoWaitCalls = 0;

@@ -301,9 +301,18 @@ void MainWindow::on_pushButtonDefaultParameters_clicked()
         return;
     // What was not yet sent gives way to what the user asked for last, and comes back if the unit
     // refuses the reset; what is changed from now on is kept over the reset.
-    if (ParamIntake != Intake::ResetRecordDue)
+    if (ParamIntake != Intake::ResetRecordDue) {
         ResumeAfterReset = ParamIntake;
-    ChangesBeforeReset.merge(UserChanges);
+        ResetCarriedOut = false;
+        ResetRecordAsked = false;
+        // The first record, or a write's read-back, reaches the unit before this request does.
+        RecordsDueFromBeforeReset = ParamIntake == Intake::InStep ? 0 : 1;
+    } else if (ResetRecordAsked) {
+        // The record asked for after the last answer goes before this request as well.
+        ResetRecordAsked = false;
+        ++RecordsDueFromBeforeReset;
+    }
+    ChangesBeforeReset.push_back(UserChanges);
     UserChanges.clear();
     ParamIntake = Intake::ResetRecordDue;
     ShowRecordWithChanges();

@@ -31,7 +31,17 @@ void MainWindow::TimerTimeOut()
     }
     // A factory reset whose answer or record is lost is asked again as well, so it holds the
     // parameter writes back only for a while.
-    AskAgainIfLost(ParamIntake == Intake::InStep, CmdGetParameters, ParamsWaitCalls, "parameter");
+    if (AskAgainIfLost(ParamIntake == Intake::InStep, CmdGetParameters, ParamsWaitCalls, "parameter")
+        && ParamIntake == Intake::ResetRecordDue) {
+        GiveUpLostResetAnswers();
+        if (ChangesBeforeReset.empty()) {
+            // Asked after every reset was answered: what was waited for so long is taken as lost.
+            RecordsDueFromBeforeReset = 0;
+            ResetRecordAsked = true;
+        } else {
+            ++RecordsDueFromBeforeReset;
+        }
+    }
     AskAgainIfLost(InfoReceived, CmdGetInformation, InfoWaitCalls, "information");
     if (++WriteBackCounter <= 9)
         return;
@@ -39,22 +49,23 @@ void MainWindow::TimerTimeOut()
     SyncTick();
 }
 
-void MainWindow::AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record)
+bool MainWindow::AskAgainIfLost(bool received, uint8_t command, int& waitCalls, const char* record)
 {
     // Counted from when the request left the queue, as the link counts its give-up time.
     if (received || Application->IsQueued(command)) {
         waitCalls = 0;
-        return;
+        return false;
     }
     if (++waitCalls < WaitLimitCalls)
-        return;
+        return false;
     // No reply expected, as the read-back: a unit that acknowledges the request and keeps losing
     // the record then does not hold the queue at all, one that does not only for the link's
     // short give-up time of a record read.
-    if (Application->SendMsg(command, nullptr, 0, false)) {
-        qDebug("TimerTimeOut-> no %s record received within %d s, asked again!", record, AskAgainMs / 1000);
-        waitCalls = 0;
-    }
+    if (!Application->SendMsg(command, nullptr, 0, false))
+        return false;
+    qDebug("TimerTimeOut-> no %s record received within %d s, asked again!", record, AskAgainMs / 1000);
+    waitCalls = 0;
+    return true;
 }
 
 void MainWindow::Change(const std::function<void(uint8_t*)>& set)
@@ -116,6 +127,21 @@ void MainWindow::ShowRecordWithChanges()
 
 void MainWindow::TakeParameterRecord(const uint8_t* record)
 {
+    if (ParamIntake == Intake::ResetRecordDue) {
+        GiveUpLostResetAnswers();
+        // Once a reset is carried out, only the record asked for after every answer shows what
+        // the unit holds: any other may be of before the reset, however late it comes.
+        if (ResetCarriedOut && !ResetRecordAsked) {
+            qDebug("TakeParameterRecord-> record that may be of before the factory reset left aside");
+            if (RecordsDueFromBeforeReset > 0)
+                --RecordsDueFromBeforeReset;
+            if (ChangesBeforeReset.empty() && RecordsDueFromBeforeReset == 0)
+                AskResetRecord();
+            return;
+        }
+        if (RecordsDueFromBeforeReset > 0)
+            --RecordsDueFromBeforeReset;
+    }
     // A restore made before the unit's first record was checked against this program's layout; it
     // stands only if the unit speaks the same one.
     const bool restoreRefused = UserChanges.holds(K7param::StructureVersionOffset)
@@ -128,34 +154,70 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
     std::memcpy(K7paramShadow, record, K7paramSize);
     if (ParamIntake != Intake::ResetRecordDue) {
         ParamIntake = Intake::InStep;
-    } else {
+    } else if (!ChangesBeforeReset.empty()) {
+        // Of before the reset's answer: the unit's record should the reset be refused.
         ResumeAfterReset = Intake::InStep;
-        // The record after the reset's answer, or after it was given up, shows what the reset did.
-        if (!Application->IsOutstanding(CmdFactoryParameters)) {
-            ChangesBeforeReset.clear();
-            ParamIntake = Intake::InStep;
-        }
+    } else {
+        // The record asked for after the resets were answered shows what they did.
+        ResetCarriedOut = false;
+        ResetRecordAsked = false;
+        ParamIntake = Intake::InStep;
     }
     ShowRecordWithChanges();
     if (restoreRefused && !ClosingWriteBack)
         QMessageBox::critical(this, tr("Restore error"), tr("Settings not restored due to invalid structure version") + ".");
 }
 
+void MainWindow::GiveUpLostResetAnswers()
+{
+    if (ChangesBeforeReset.empty() || Application->IsOutstanding(CmdFactoryParameters))
+        return;
+    // What the unit did is not known; the record shows it, and what was set aside gives way to it.
+    ChangesBeforeReset.clear();
+    ResetCarriedOut = true;
+}
+
+void MainWindow::AskResetRecord()
+{
+    if (Application->SendMsg(CmdGetParameters, nullptr, 0, true))
+        ResetRecordAsked = true;
+}
+
 void MainWindow::FactoryResetAnswered(bool done)
 {
-    if (done) {
-        Application->SendMsg(CmdGetParameters, nullptr, 0, true);
+    // An answer nothing waits for any more (given up, or of before the connection): its record is
+    // no more than a record.
+    if (ParamIntake != Intake::ResetRecordDue || ChangesBeforeReset.empty()) {
+        if (done)
+            Application->SendMsg(CmdGetParameters, nullptr, 0, true);
         return;
     }
-    if (ParamIntake != Intake::ResetRecordDue)
+    // Answers come in the order the resets were asked.
+    ParamChanges setAside = ChangesBeforeReset.front();
+    ChangesBeforeReset.pop_front();
+    if (done) {
+        // What was changed before this reset is gone from the unit.
+        ResetCarriedOut = true;
+    } else if (!ChangesBeforeReset.empty()) {
+        // The next reset due decides on them.
+        setAside.merge(ChangesBeforeReset.front());
+        ChangesBeforeReset.front() = setAside;
+    } else {
+        // The unit keeps its settings: what was set aside goes out as before, under what came since.
+        setAside.merge(UserChanges);
+        UserChanges = setAside;
+    }
+    if (!ChangesBeforeReset.empty())
         return;
-    // The unit keeps its settings: what was set aside goes out as before, under what came since.
-    ParamChanges changes = ChangesBeforeReset;
-    changes.merge(UserChanges);
-    UserChanges = changes;
-    ChangesBeforeReset.clear();
-    ParamIntake = ResumeAfterReset;
-    ShowRecordWithChanges();
+    if (!ResetCarriedOut) {
+        ParamIntake = ResumeAfterReset;
+        ShowRecordWithChanges();
+        return;
+    }
+    if (!done)
+        ShowRecordWithChanges();
+    if (RecordsDueFromBeforeReset == 0)
+        AskResetRecord();
 }
 
 // The working copy holds a change the unit has not been sent.
