@@ -16,7 +16,7 @@ namespace {
 rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model&)
 {
     return rc::gen::map(rc::gen::tuple(rc::gen::inRange(0, int(KindCount)), rc::gen::inRange(0, 1000),
-                                       rc::gen::inRange(0, 1000), rc::gen::inRange(0, 3)),
+                                       rc::gen::inRange(0, 1000000), rc::gen::inRange(0, 3)),
                         [](const std::tuple<int, int, int, int>& t) {
                             return std::shared_ptr<const rc::state::Command<Model, World>>(std::make_shared<Act>(
                                 std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
