@@ -175,6 +175,7 @@ struct Act : rc::state::Command<Model, World> {
             break;
         }
         case Dragged: {
+            w.leave();
             const auto from = w.viewShown(f);
             if (!from || w.pairOutOfOrder(f))
                 break;
@@ -203,6 +204,7 @@ struct Act : rc::state::Command<Model, World> {
             break;
         }
         case ListChoice: {
+            w.leave();
             const auto from = w.view(f);
             if (!from)
                 break;
@@ -217,6 +219,7 @@ struct Act : rc::state::Command<Model, World> {
         }
         case AutoLight: {
             const int light = fieldIndex("Illumination");
+            w.leave();
             const auto from = w.viewShown(light);
             if (!from)
                 break;
