@@ -5,6 +5,7 @@
 #include "property/intakeworld.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStringList>
 
 #include <rapidcheck.h>
@@ -134,8 +135,19 @@ struct Act : rc::state::Command<Model, World> {
                 QPointer<QWidget> was = w.editing;
                 const int notch = b % 2 ? 1 : -1;
                 const int start = was == ctl && w.editValue ? shownOf(f, *w.editValue) : *from;
+                // The user sees whether the form moved under the pointer instead.
+                QScrollArea* area = nullptr;
+                for (QWidget* p = ctl->parentWidget(); p && !area; p = p->parentWidget())
+                    area = qobject_cast<QScrollArea*>(p);
+                const auto scrolled = [area] {
+                    return area ? std::make_pair(area->verticalScrollBar()->value(), area->horizontalScrollBar()->value())
+                                : std::make_pair(0, 0);
+                };
+                const auto before = scrolled();
+                QWidget* under = ctl->window()->childAt(ctl->mapTo(ctl->window(), ctl->rect().center()));
+                const bool over = under && (under == ctl || ctl->isAncestorOf(under));
                 w.focusMayMove([&] { onscreen::wheelOver(ctl, notch); });
-                if (w.focusOn(ctl)) {
+                if (w.focusOn(ctl) && over && scrolled() == before) {
                     const int to = std::clamp(start + notch, fd.low, fd.high);
                     if (w.editing == ctl)
                         w.editValue = to == *from ? std::optional<int>() : std::optional<int>(fromShown(f, to));

@@ -201,8 +201,8 @@ inline int outsideValue(const uint8_t* p, int f, int pick)
 {
     const std::string key = fields[f].key;
     const int k = std::abs(pick);
-    if (key.rfind("GrYe", 0) == 0) return k % 2 ? 20 + k % 10 : 100 + k % 10; // low, or over a yellow/red of 110 and less
-    if (key.rfind("YeRd", 0) == 0) return k % 2 ? 131 + k % 10 : 75 + k % 10;
+    if (key.rfind("GrYe", 0) == 0) return k % 2 ? 20 + k % 10 : 111 + k % 10; // low, or high and over its partner
+    if (key.rfind("YeRd", 0) == 0) return k % 2 ? 131 + k % 10 : 40 + k % 10;
     if (key == "Leq_1") return k % 2 ? 0 : 61 + k % 30;
     if (key == "Illumination") return k % 10;
     if (isKey(f, "Sanction")) return k % 2 ? k % 16 : 361 * 16 + k % 100 * 16 + k % 16;
