@@ -28,9 +28,15 @@ rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Mod
 int main(int argc, char** argv)
 {
     // A fixed budget; RC_PARAMS runs longer or replays a failure. CI draws the same orders each
-    // time, so that what lands is what was tried.
+    // time, so that what lands is what was tried, and as many as the faults kept beside this test
+    // need; a sanitizer build runs some times slower and draws fewer.
+#ifdef K7_PROPERTY_SANITIZED
+    const char* ci = "max_success=60 max_size=40 seed=20261217";
+#else
+    const char* ci = "max_success=600 max_size=40 seed=20261217";
+#endif
     if (!std::getenv("RC_PARAMS"))
-        setenv("RC_PARAMS", std::getenv("CI") ? "max_success=50 max_size=40 seed=20261217" : "max_success=50 max_size=40", 1);
+        setenv("RC_PARAMS", std::getenv("CI") ? ci : "max_success=50 max_size=40", 1);
     QApplication app(argc, argv);
     // The program's log is no part of what is checked, and would drown the report.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
