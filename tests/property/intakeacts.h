@@ -470,6 +470,12 @@ struct Act : rc::state::Command<Model, World> {
         }
         if (seconds && !beyond)
             parts << QString::number(s).rightJustified(2, '0');
+        // Entered anew: a field the cursor is already in is left first.
+        w.leave();
+        if (w.focusOn(ctl)) {
+            w.bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        }
         if (entry == 0) {
             w.focusMayMove([&] {
                 ctl->setFocus(Qt::TabFocusReason);

@@ -8,15 +8,35 @@
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 using namespace intake;
 
 namespace {
 
+// The acts where orders go wrong come more often: typing, waiting, a factory reset, a late or
+// refused answer, the unit's own record.
+rc::Gen<int> aKind()
+{
+    static const std::vector<int> kinds = [] {
+        std::vector<int> out;
+        for (int k = 0; k < int(KindCount); ++k) {
+            int weight = 1;
+            if (k == Typed || k == Wait || k == FactoryReset || k == AnswerLate)
+                weight = 3;
+            else if (k == Leave || k == Refuse || k == Unasked || k == Restore || k == Wheel || k == Arrows || k == Dragged)
+                weight = 2;
+            out.insert(out.end(), size_t(weight), k);
+        }
+        return out;
+    }();
+    return rc::gen::map(rc::gen::inRange(0, int(kinds.size())), [](int i) { return kinds[size_t(i)]; });
+}
+
 rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model&)
 {
-    return rc::gen::map(rc::gen::tuple(rc::gen::inRange(0, int(KindCount)), rc::gen::inRange(0, 1000),
-                                       rc::gen::inRange(0, 1000000), rc::gen::inRange(0, 3)),
+    return rc::gen::map(rc::gen::tuple(aKind(), rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000000),
+                                       rc::gen::inRange(0, 3)),
                         [](const std::tuple<int, int, int, int>& t) {
                             return std::shared_ptr<const rc::state::Command<Model, World>>(std::make_shared<Act>(
                                 std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
