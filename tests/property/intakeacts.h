@@ -476,6 +476,9 @@ struct Act : rc::state::Command<Model, World> {
             w.bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
         }
+        from = w.viewShown(f);
+        if (!from)
+            return;
         if (entry == 0) {
             w.focusMayMove([&] {
                 ctl->setFocus(Qt::TabFocusReason);
