@@ -435,7 +435,7 @@ struct Act : rc::state::Command<Model, World> {
     void enter(World& w, QWidget* ctl) const
     {
         QWidget* text = ctl->findChild<QLineEdit*>();
-        if (b % 5 == 2 && text) {
+        if (b % 5 == 2 && text && w.editing != ctl) {
             w.focusMayMove([&] { QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center()); });
             QTest::keyClick(ctl, Qt::Key_A, Qt::ControlModifier);
         } else {
