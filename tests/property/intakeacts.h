@@ -4,6 +4,10 @@
 
 #include "property/intakeworld.h"
 
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStringList>
+
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
 
@@ -82,6 +86,8 @@ struct Act : rc::state::Command<Model, World> {
             RC_PRE(!list && *fields[field()].spin);
         if (kind == Dragged)
             RC_PRE(*fields[field()].slider);
+        // A start steps by the part the cursor is in, wrapping at its bounds: typed only here.
+        RC_PRE(!isStart(field()) || (kind != Arrows && kind != Wheel));
     }
 
     void apply(Model& m) const override
@@ -113,79 +119,129 @@ struct Act : rc::state::Command<Model, World> {
         case Typed:
         case Arrows:
         case Wheel: {
+            // The user sees what the box shows: what the model holds of the working copy.
+            if (!w.viewShown(f) && !(kind == Typed && !isStart(f)))
+                break;
             w.goTo(fd.page);
             lightByHand(w, f);
+            const auto from = w.viewShown(f);
             if (fd.slot >= 0)
                 chooseSlot(w, fd.slot, false);
             QWidget* ctl = w.control(fd.spin);
+            if (!ctl->isEnabled())
+                break;
             w.reveal(ctl);
-            const int from = w.shows(f, ctl);
             if (kind == Wheel) {
-                w.focusMayMove([&] { onscreen::wheelOver(ctl, b % 2 ? 1 : -1); });
-                if (w.focusOn(ctl))
-                    w.begin(f, ctl, from);
-            } else {
-                w.focusMayMove([&] {
-                    ctl->setFocus(Qt::TabFocusReason);
-                    QCoreApplication::processEvents();
-                });
-                w.begin(f, ctl, from);
-                if (kind == Typed) {
-                    auto* spin = qobject_cast<QAbstractSpinBox*>(ctl);
-                    if (auto* time = qobject_cast<QTimeEdit*>(ctl)) {
-                        time->setSelectedSection(QDateTimeEdit::HourSection);
-                        QTest::keyClicks(ctl, QString::number(std::abs(b) % 24).rightJustified(2, '0'));
-                    } else {
-                        spin->selectAll();
-                        QTest::keyClicks(ctl, QString::number(drawn(w, f, ctl)));
-                    }
-                } else {
-                    for (int i = 0; i < std::abs(b) % 4 + 1; ++i)
-                        QTest::keyClick(ctl, c % 2 ? Qt::Key_Down : Qt::Key_Up);
+                QPointer<QWidget> was = w.editing;
+                const int notch = b % 2 ? 1 : -1;
+                const int start = was == ctl && w.editValue ? shownOf(f, *w.editValue) : *from;
+                // The user sees whether the form moved under the pointer instead.
+                QScrollArea* area = nullptr;
+                for (QWidget* p = ctl->parentWidget(); p && !area; p = p->parentWidget())
+                    area = qobject_cast<QScrollArea*>(p);
+                const auto scrolled = [area] {
+                    return area ? std::make_pair(area->verticalScrollBar()->value(), area->horizontalScrollBar()->value())
+                                : std::make_pair(0, 0);
+                };
+                const auto before = scrolled();
+                QWidget* under = ctl->window()->childAt(ctl->mapTo(ctl->window(), ctl->rect().center()));
+                const bool over = under && (under == ctl || ctl->isAncestorOf(under));
+                w.focusMayMove([&] { onscreen::wheelOver(ctl, notch); });
+                if (w.focusOn(ctl) && over && scrolled() == before) {
+                    const int to = std::clamp(start + notch, fd.low, fd.high);
+                    if (w.editing == ctl)
+                        w.editValue = to == *from ? std::optional<int>() : std::optional<int>(fromShown(f, to));
+                    else
+                        w.begin(f, ctl, to == start ? std::optional<int>() : std::optional<int>(fromShown(f, to)));
                 }
-                if (c == 0)
-                    w.leave();
+                break;
             }
+            if (kind == Typed && isStart(f)) {
+                // Left out when the time field's typing is known to go wrong, to look past it.
+                if (std::getenv("INTAKE_UNTYPED_TIMES"))
+                    break;
+                typeTime(w, f, ctl, from);
+                break;
+            }
+            const bool same = w.editing == ctl;
+            const std::optional<int> pending = w.editValue;
+            enter(w, ctl);
+            if (same && w.editing == ctl)
+                w.editValue = pending;
+            if (kind == Typed) {
+                const int v = drawn(w, f);
+                w.begin(f, ctl, fromShown(f, v));
+                auto* spin = qobject_cast<QAbstractSpinBox*>(ctl);
+                spin->selectAll();
+                QTest::keyClicks(ctl, QString::number(v));
+            } else {
+                const int steps = std::abs(b) % 4 + 1;
+                const int start = w.editing == ctl && w.editValue ? shownOf(f, *w.editValue) : *from;
+                const int to = std::clamp(start + (c % 2 ? -steps : steps), fd.low, fd.high);
+                w.begin(f, ctl, to == *from ? std::optional<int>() : std::optional<int>(fromShown(f, to)));
+                for (int i = 0; i < steps; ++i)
+                    QTest::keyClick(ctl, c % 2 ? Qt::Key_Down : Qt::Key_Up);
+            }
+            if (c == 0)
+                w.leave();
             break;
         }
         case Dragged: {
+            w.leave();
+            const auto from = w.viewShown(f);
+            if (!from || w.pairOutOfOrder(f))
+                break;
             w.goTo(fd.page);
-            lightByHand(w, f);
+            if (std::string(fd.key) == "Illumination" && *from == Auto)
+                break; // its slider is off under the automatic light
             auto* slider = qobject_cast<QSlider*>(w.control(fd.slider));
+            if (!slider->isEnabled())
+                break;
             w.reveal(slider);
             w.leave();
-            w.begin(f, slider);
-            const QPoint from = commitpage::handleCentre(slider);
-            const int before = w.shows(f, slider);
-            QTest::mousePress(slider, Qt::LeftButton, {}, from);
-            const QPoint to = from + QPoint(b % 120 - 60, 0);
-            commitpage::mouseMoveHeld(slider, to);
-            QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
-            // Only a move is the user's: a release where the slider stood changes nothing, not a
-            // restore not yet shown nor a factory reset whose record is due.
-            w.editing = nullptr;
-            if (w.shows(f, slider) != before)
-                w.act(f, w.shows(f, slider));
+            const int dx = b % 120 - 60;
+            const QRect handle = handleAt(slider, *from);
+            int to = dragged(slider, handle, dx);
+            const int partner = partnerOf(f);
+            if (partner >= 0)
+                if (const auto p = w.view(partner))
+                    to = isGreenYellow(f) ? std::min(to, *p - 1) : std::max(to, *p + 1); // the slider stops there
+            QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
+            const QPoint end = handle.center() + (slider->orientation() == Qt::Horizontal ? QPoint(dx, 0) : QPoint(0, dx));
+            commitpage::mouseMoveHeld(slider, end);
+            QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
+            // A release where the slider stood changes nothing.
+            if (to != *from)
+                w.act(f, fromShown(f, to));
             break;
         }
         case ListChoice: {
+            w.leave();
+            const auto from = w.view(f);
+            if (!from)
+                break;
             w.goTo(fd.page);
             w.leave();
             auto* list = qobject_cast<QComboBox*>(w.control(fd.spin));
             const int row = std::abs(b) % list->count();
-            if (row != list->currentIndex()) {
-                list->setCurrentIndex(row);
-                w.act(f, w.shows(f, list));
-            }
+            list->setCurrentIndex(row);
+            if (row != *from)
+                w.act(f, row);
             break;
         }
         case AutoLight: {
+            const int light = fieldIndex("Illumination");
+            w.leave();
+            const auto from = w.viewShown(light);
+            if (!from)
+                break;
             w.goTo("displays");
             w.leave();
-            auto* box = w.bench.w<QCheckBox>("checkBoxAutoAmbientLight");
-            if (box->isChecked() != (a % 2 != 0)) {
-                box->click();
-                w.act(fieldIndex("Illumination"), w.shows(fieldIndex("Illumination"), w.control("spinBoxDisplayIllumination")));
+            const bool on = a % 2 != 0;
+            if ((*from == Auto) != on) {
+                const int slider = w.lightSlider;
+                w.bench.w<QCheckBox>("checkBoxAutoAmbientLight")->click();
+                w.act(light, on ? Auto : slider);
             }
             break;
         }
@@ -198,8 +254,12 @@ struct Act : rc::state::Command<Model, World> {
             break;
         case Restore: {
             w.leave();
-            auto param = w.unit()->params();
-            setValueIn(param.data(), f, validValue(param.data(), f, b));
+            Record param = w.unitRec;
+            setValueIn(param.data(), f, c % 2 ? outsideValue(param.data(), f, b) : validValue(param.data(), f, b));
+            if (c % 4 == 2)
+                K7param::setLeqTime(param.data(), 2, uint8_t(b % 70)); // a field no control here reaches
+            if (c % 4 == 3)
+                K7param::setLevelCorrection(param.data(), 1, K7param::DefaultTemplateRow, 0, int8_t(-(b % 31)));
             auto info = w.unit()->info();
             SettingsBackupFile::StampCrcs(param.data(), info.data());
             const QString name = w.dir.filePath(QStringLiteral("restore.s89"));
@@ -212,41 +272,67 @@ struct Act : rc::state::Command<Model, World> {
             const int boxesBefore = w.boxes.count();
             w.bench.w<QPushButton>("pushButtonLoadSettings")->click();
             if (w.boxes.count() > boxesBefore && w.boxes.boxes().last().title == QStringLiteral("Restored settings"))
-                w.actAll(param.data());
+                w.actRecord(param.data());
             break;
         }
         case FactoryReset: {
             w.leave();
             const bool confirmed = a % 2 != 0;
-            w.boxes.answerNextWith(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
-            w.bench.w<QPushButton>("pushButtonDefaultParameters")->click();
-            // Whether the unit refuses it shows when the request reaches it.
-            const cApplication* link = w.bench.app();
-            if (confirmed && (link->IsQueued(CmdFactoryParameters) || link->IsOutstanding(CmdFactoryParameters))) {
-                World::ResetInFlight reset{std::vector<Expectation>(std::begin(w.expect), std::end(w.expect)), 0};
-                w.actAll(sim::AppUnit::factoryParams().data());
-                reset.act = w.acts;
-                w.resetsInFlight.push_back(reset);
+            const bool twice = confirmed && b % 3 == 1;
+            if (confirmed && c % 2)
+                w.unit()->delayNextReply(CmdFactoryParameters, 150); // a unit slow to answer
+            for (int ask = 0; ask < (twice ? 2 : 1); ++ask) {
+                w.boxes.answerNextWith(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
+                w.bench.w<QPushButton>("pushButtonDefaultParameters")->click();
+                // Asked: whether the unit carries it out shows when the request reaches it.
+                if (confirmed)
+                    w.resetsAsked.push_back(++w.acts);
+                QCoreApplication::processEvents();
             }
             break;
         }
         case DefaultPlan: {
             w.leave();
-            if (w.recordsAt.empty())
+            if (!w.recordSeen)
                 break;
             w.goTo("timeslots");
             w.boxes.answerNextWith(QMessageBox::Ok);
             w.bench.w<QPushButton>("pushButtonDefaultTimeSlots")->click();
-            const uint8_t* p = w.unit()->params().data();
-            for (int slot = 0; slot < 3; ++slot) {
-                w.act(fieldIndex("Reduction_1/" + std::to_string(slot)), K7param::levelCorrection(p, 0, 7, slot));
-                w.act(fieldIndex("Start_1/" + std::to_string(slot)),
-                      QTime(0, 0).secsTo(BcdTime::toTime(K7param::timeSlotStart(p, 7, slot))));
-            }
+            // The template's slots into every day, start words whole, as the working copy holds them.
+            using namespace K7param;
+            Record view{};
+            for (size_t i = 0; i < K7paramSize; ++i)
+                view[i] = w.viewByte(i).value_or(0);
+            for (int g = 0; g < FieldCount; ++g)
+                if (const auto v = w.view(g))
+                    setValueIn(view.data(), g, *v);
+            Record plan = view;
+            for (int row = 0; row < DefaultTemplateRow; ++row)
+                for (int slot = 0; slot < 3; ++slot) {
+                    setTimeSlotStart(plan.data(), row, slot, timeSlotStart(view.data(), DefaultTemplateRow, slot));
+                    for (int d = 0; d < Displays; ++d)
+                        setLevelCorrection(plan.data(), d, row, slot, levelCorrection(view.data(), d, DefaultTemplateRow, slot));
+                }
+            ++w.acts;
+            for (int g = 0; g < FieldCount; ++g)
+                if (fields[g].slot >= 0)
+                    w.unsent[g].push_back({valueIn(plan.data(), g), w.acts, false});
+            for (int row = 0; row < DefaultTemplateRow; ++row)
+                for (int slot = 0; slot < 3; ++slot) {
+                    std::vector<size_t> at;
+                    for (size_t i = 0; i < 4; ++i)
+                        at.push_back(48 + 16 * size_t(row) + 4 * size_t(slot) + i);
+                    for (size_t d = 0; d < size_t(Displays); ++d)
+                        at.push_back(176 + 32 * d + 4 * size_t(row) + size_t(slot));
+                    for (size_t i : at)
+                        if (otherBits()[i])
+                            w.actBits(i, plan[i]);
+                }
             break;
         }
         case Backup: {
             w.leave();
+            const bool due = !w.resetsAsked.empty() || w.resetRecordDue >= 0;
             const QString name = w.dir.filePath(QStringLiteral("backup.s89"));
             QFile::remove(name);
             k7test::FileDialogAnswerer dialogs;
@@ -255,6 +341,14 @@ struct Act : rc::state::Command<Model, World> {
             QFile file(name);
             if (dialogs.count() == 0 || !file.open(QIODevice::ReadOnly))
                 break; // refused before the dialog
+            if (due) {
+                w.fail("a backup was written while a factory reset's record was due");
+                break;
+            }
+            if (!w.recordSeen) {
+                w.fail("a backup was written before the unit's first record");
+                break;
+            }
             const QByteArray bytes = file.readAll();
             if (bytes.size() < 363) {
                 w.fail("the backup file is " + std::to_string(bytes.size()) + " bytes");
@@ -262,14 +356,17 @@ struct Act : rc::state::Command<Model, World> {
             }
             const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 3;
             for (int g = 0; g < FieldCount; ++g) {
-                const Expectation& e = w.expect[g];
-                const int partner = partnerOf(g);
-                if (!e.known || (partner >= 0 && !w.expect[partner].known))
-                    continue;
-                if (valueIn(p, g) != e.value)
-                    w.fail(std::string("the backup holds ") + fields[g].key + " " + std::to_string(valueIn(p, g))
-                           + ", the last act set " + std::to_string(e.value));
+                const UserAct* act = w.standing(g);
+                const int v = valueIn(p, g);
+                const bool ok = act ? v == act->value || v == w.heldInWrite(g, *act, p) : v == *w.view(g);
+                if (!ok)
+                    w.fail(std::string("the backup holds ") + fields[g].key + " " + std::to_string(v) + ", the working copy "
+                           + std::to_string(*w.view(g)));
             }
+            for (size_t i = 0; i < K7paramSize; ++i)
+                if (otherBits()[i] && (p[i] & otherBits()[i]) != (*w.viewByte(i) & otherBits()[i]))
+                    w.fail("the backup holds byte " + std::to_string(i) + " " + std::to_string(p[i] & otherBits()[i])
+                           + ", the working copy " + std::to_string(*w.viewByte(i) & otherBits()[i]));
             break;
         }
         case Reopen: {
@@ -286,7 +383,7 @@ struct Act : rc::state::Command<Model, World> {
         }
         case AnswerLate:
             if (w.unit())
-                w.unit()->delayNextReply(commandOf(a), std::abs(b) % 280 + 20);
+                w.unit()->delayNextReply(commandOf(a), std::abs(b) % 600 + 20);
             break;
         case Refuse:
             if (w.unit() && commandOf(a) != CmdGetParameters) {
@@ -295,20 +392,23 @@ struct Act : rc::state::Command<Model, World> {
             }
             break;
         case Lose:
-            if (w.unit())
+            if (w.unit()) {
                 w.unit()->dropNextReply(commandOf(a));
+                w.dropArmed[commandOf(a)] = true;
+            }
             break;
         case Unasked: {
-            // Sent between writes, so that no write of the program's is on its way meanwhile.
+            // Sent between writes, so that no write of the program's is on its way meanwhile; an
+            // edit under way stays, and takes the record's bounds.
             w.quiet();
+            // A change to the value the unit holds has reached it: the unit's own change stands over it.
+            for (int g = 0; g < FieldCount; ++g)
+                while (!w.unsent[g].empty() && w.unsent[g].back().value == valueIn(w.unitRec.data(), g)
+                       && !w.setAside(w.unsent[g].back()))
+                    w.unsent[g].pop_back();
             uint8_t* p = w.unit()->params().data();
-            const int before = valueIn(p, f);
-            const int value = validValue(p, f, b);
-            setValueIn(p, f, value);
-            // A user's change that had reached the unit gives way; one still pending stays.
-            if (!w.expect[f].known || w.expect[f].value == before || (w.editing && w.editField == f))
-                w.expect[f] = {true, valueIn(p, f), ++w.acts};
-            w.unit()->sendMessage(CmdGetParameters, std::vector<uint8_t>(w.unit()->params().begin(), w.unit()->params().end()));
+            setValueIn(p, f, c % 2 ? outsideValue(p, f, b) : validValue(p, f, b));
+            w.unitSends();
             w.tick(20);
             break;
         }
@@ -331,35 +431,178 @@ struct Act : rc::state::Command<Model, World> {
         QCoreApplication::processEvents();
     }
 
-    // A value for a box: across its range, or next to its partner's bound.
-    int drawn(World& w, int f, QWidget* ctl) const
+    // Into a box as a person gets there: Tab, which selects its text, or a click and select-all.
+    void enter(World& w, QWidget* ctl) const
     {
-        auto* spin = qobject_cast<QSpinBox*>(ctl);
-        const int low = spin ? spin->minimum() : 0;
-        const int high = spin ? spin->maximum() : 99;
-        const int partner = partnerOf(f);
-        if (partner >= 0 && c % 3 != 1) {
-            const int bound = w.shows(partner, w.control(fields[partner].spin));
-            return std::clamp(bound + std::abs(b) % 7 - 3, low, high);
+        QWidget* text = ctl->findChild<QLineEdit*>();
+        if (b % 5 == 2 && text && w.editing != ctl) {
+            w.focusMayMove([&] { QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center()); });
+            QTest::keyClick(ctl, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            w.focusMayMove([&] {
+                ctl->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+            });
         }
+    }
+
+    // A start time typed as people type one: entered by Tab or by a click on a part, the parts
+    // apart by Tab, by a colon (which takes Shift) or not at all; an hour no day has is not taken.
+    void typeTime(World& w, int f, QWidget* ctl, std::optional<int> from) const
+    {
+        auto* time = qobject_cast<QTimeEdit*>(ctl);
+        const bool withSeconds = time->displayFormat().contains(QLatin1String("ss"));
+        const int k = std::abs(b);
+        const int entry = k / 100000 % 3; // 0 Tab, 1 a click on the hours, 2 on the minutes
+        const int form = k / 10000 % 3;   // 0 Tab between the parts, 1 colons, 2 digits alone
+        const int h = k % 28, m = k / 28 % 60, s = k / 7 % 60;
+        const bool seconds = withSeconds && k / 1000 % 2;
+        const bool beyond = h >= 24;
+        QStringList parts;
+        int first = 0; // 0 hours, 1 minutes
+        if (entry == 2 && !beyond) {
+            first = 1;
+            parts << QString::number(m).rightJustified(2, '0');
+        } else {
+            parts << QString::number(h).rightJustified(2, '0');
+            if (!beyond)
+                parts << QString::number(m).rightJustified(2, '0');
+        }
+        if (seconds && !beyond)
+            parts << QString::number(s).rightJustified(2, '0');
+        // Entered anew: a field the cursor is already in is left first.
+        w.leave();
+        if (w.focusOn(ctl)) {
+            w.bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        }
+        from = w.viewShown(f);
+        if (!from)
+            return;
+        if (entry == 0) {
+            w.focusMayMove([&] {
+                ctl->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+            });
+        } else {
+            w.focusMayMove([&] { clickOnPart(ctl, first); });
+        }
+        // What the typed parts mean: the others keep what the field shows.
+        int value = *from;
+        const int hh = first == 0 ? h : value / 3600;
+        const int mm = first == 0 && parts.size() < 2 ? value / 60 % 60 : m;
+        const int ss = seconds ? s : value % 60;
+        w.begin(f, ctl, beyond ? std::optional<int>() : std::optional<int>(hh * 3600 + mm * 60 + ss));
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0) {
+                if (form == 0)
+                    QTest::keyClick(ctl, Qt::Key_Tab);
+                else if (form == 1)
+                    QTest::keyClick(ctl, ':', Qt::ShiftModifier);
+            }
+            QTest::keyClicks(ctl, parts[i]);
+        }
+        if (c != 0)
+            return;
+        const bool atLastPart = (seconds || !withSeconds) && !beyond;
+        if (form == 0 && atLastPart) {
+            // Tab from the last part leaves the field.
+            QPointer<QWidget> was = w.editing;
+            QTest::keyClick(ctl, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            if (w.editing == was && !w.focusOn(ctl))
+                w.commitEdit();
+        }
+        w.leave();
+    }
+
+    // A click on a part of a time field: on its hours (0) or its minutes (1), where the text shows them.
+    static void clickOnPart(QWidget* ctl, int part)
+    {
+        auto* text = ctl->findChild<QLineEdit*>();
+        const QString shown = text->text();
+        int at = 0;
+        for (int i = 0; i < part; ++i)
+            at = shown.indexOf(QLatin1Char(':'), at) + 1;
+        int end = shown.indexOf(QLatin1Char(':'), at);
+        if (end < 0)
+            end = shown.size();
+        const QFontMetrics metrics(text->font());
+        QRect area = text->contentsRect().marginsRemoved(text->textMargins());
+        area.adjust(2, 0, -2, 0);
+        const int width = metrics.horizontalAdvance(shown);
+        const Qt::Alignment align = QStyle::visualAlignment(text->layoutDirection(), text->alignment());
+        const int left = align & Qt::AlignRight ? area.right() - width : align & Qt::AlignHCenter ? area.center().x() - width / 2 : area.left();
+        const int x = left + (metrics.horizontalAdvance(shown.left(at)) + metrics.horizontalAdvance(shown.left(end))) / 2;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+        QCoreApplication::processEvents();
+    }
+
+    // A value for a box: across its range, or next to its partner's bound.
+    int drawn(World& w, int f) const
+    {
+        const int low = fields[f].low, high = fields[f].high;
+        const int partner = partnerOf(f);
+        if (partner >= 0 && c % 3 != 1)
+            if (const auto bound = w.viewShown(partner))
+                return std::clamp(*bound + std::abs(b) % 7 - 3, low, high);
         return low + std::abs(b) % (high - low + 1);
+    }
+
+    static QStyleOptionSlider sliderOption(const QSlider* slider, int value)
+    {
+        QStyleOptionSlider opt;
+        opt.initFrom(slider);
+        opt.subControls = QStyle::SC_All;
+        opt.orientation = slider->orientation();
+        opt.minimum = slider->minimum();
+        opt.maximum = slider->maximum();
+        opt.sliderPosition = value;
+        opt.sliderValue = value;
+        opt.singleStep = slider->singleStep();
+        opt.pageStep = slider->pageStep();
+        opt.tickPosition = slider->tickPosition();
+        opt.tickInterval = slider->tickInterval();
+        if (slider->orientation() == Qt::Horizontal)
+            opt.state |= QStyle::State_Horizontal;
+        opt.upsideDown = slider->orientation() == Qt::Horizontal ? slider->invertedAppearance()
+                                                                 : !slider->invertedAppearance();
+        return opt;
+    }
+    // Where the handle of a slider showing value is drawn.
+    static QRect handleAt(const QSlider* slider, int value)
+    {
+        const QStyleOptionSlider opt = sliderOption(slider, value);
+        return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+    }
+    // The value a slider's handle dragged by pixels stands for, as the style maps a position.
+    static int dragged(const QSlider* slider, const QRect& handle, int pixels)
+    {
+        const QStyleOptionSlider opt = sliderOption(slider, slider->minimum());
+        const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, slider);
+        const bool across = slider->orientation() == Qt::Horizontal;
+        const int length = across ? handle.width() : handle.height();
+        const int low = across ? groove.x() : groove.y();
+        const int high = (across ? groove.right() : groove.bottom()) - length + 1;
+        const int pos = (across ? handle.x() : handle.y()) + pixels;
+        return QStyle::sliderValueFromPosition(slider->minimum(), slider->maximum(), pos - low, high - low, opt.upsideDown);
     }
 
     // The illumination is set by hand with the automatic box off, as the user must.
     static void lightByHand(World& w, int f)
     {
-        auto* box = w.bench.w<QCheckBox>("checkBoxAutoAmbientLight");
-        if (std::string(fields[f].key) != "Illumination" || !box->isChecked())
+        if (std::string(fields[f].key) != "Illumination" || w.viewShown(f) != std::optional<int>(Auto))
             return;
         w.leave();
-        box->click();
-        w.act(f, w.shows(f, w.control("spinBoxDisplayIllumination")));
+        const int slider = w.lightSlider;
+        w.bench.w<QCheckBox>("checkBoxAutoAmbientLight")->click();
+        w.act(f, slider);
     }
 
     static void chooseSlot(World& w, int slot, bool byWheel)
     {
         auto* list = w.bench.w<QComboBox>("comboBoxSelectTimeSlot");
-        if (list->currentIndex() == slot)
+        if (w.slotShown == slot)
             return;
         if (byWheel) {
             // The list takes the focus with the notch, so a grid box left pending commits to the

@@ -1,6 +1,8 @@
-// The window and the simulated units as a user and the unit meet them, with what must hold of the
-// parameter record the unit is sent: every user act and unit behaviour is a command of its own,
-// so the property test draws their orders and the plain test replays the orders it found.
+// The window and the simulated units as a user and the unit meet them, with a model of what must
+// hold of the parameter record the unit is sent. The model is built from the user's acts as the
+// user means them and from the records the simulated unit holds and sends; it reads no control
+// and no state of the window or the link. Every user act and unit behaviour is a command of its
+// own, so the property test draws their orders and the plain test replays the orders it found.
 #pragma once
 
 #include "commitwidgets/commitpage.h"
@@ -20,12 +22,18 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,8 +41,10 @@
 namespace intake {
 
 using namespace windowbench;
+using Record = std::array<uint8_t, K7paramSize>;
 
-// ---- The fields the commands reach, each with its controls and its value in the unit's terms.
+// ---- The fields the commands reach, each with its controls, its value in the record and the
+// range its controls show.
 
 struct Field {
     const char* key;
@@ -42,29 +52,31 @@ struct Field {
     const char* spin;   // empty for none
     const char* slider; // empty for none
     int slot;           // time-slot fields: the slot the grid shows; -1 for the others
+    int low, high;      // what the controls can show and the user can set
 };
 
 inline const Field fields[] = {
-    {"GrYe_2", "displays", "spinBoxGrYe_2", "horizontalSliderGrYe_2", -1},
-    {"YeRd_2", "displays", "spinBoxYeRd_2", "horizontalSliderYeRd_2", -1},
-    {"GrYe_4", "displays", "spinBoxGrYe_4", "horizontalSliderGrYe_4", -1},
-    {"YeRd_4", "displays", "spinBoxYeRd_4", "horizontalSliderYeRd_4", -1},
-    {"Leq_1", "displays", "spinBoxLeq_1", "horizontalSliderLeq_1", -1},
-    {"Filter_1", "displays", "comboFilter_1", "", -1},
-    {"Illumination", "displays", "spinBoxDisplayIllumination", "horizontalSliderDisplayIllumination", -1},
-    {"SanctionDelay", "circuitbreaker", "spinBoxSanctionDelay", "horizontalSliderSanctionDelay", -1},
-    {"SanctionTime", "circuitbreaker", "spinBoxSanctionTime", "horizontalSliderSanctionTime", -1},
-    {"Theater", "circuitbreaker", "comboBoxTheaterMode", "", -1},
-    {"MicCorrection", "calibration", "spinBoxMicrophoneCorrection", "horizontalSliderMicrophoneCorrection", -1},
-    {"Eq_5", "calibration", "", "EqSlider_5", -1},
-    {"Reduction_1/0", "timeslots", "spinBoxReduction_1", "", 0},
-    {"Reduction_1/1", "timeslots", "spinBoxReduction_1", "", 1},
-    {"Reduction_1/2", "timeslots", "spinBoxReduction_1", "", 2},
-    {"Start_1/0", "timeslots", "timeEditor_1", "", 0},
-    {"Start_1/1", "timeslots", "timeEditor_1", "", 1},
-    {"Start_1/2", "timeslots", "timeEditor_1", "", 2},
+    {"GrYe_2", "displays", "spinBoxGrYe_2", "horizontalSliderGrYe_2", -1, 30, 110},
+    {"YeRd_2", "displays", "spinBoxYeRd_2", "horizontalSliderYeRd_2", -1, 70, 130},
+    {"GrYe_4", "displays", "spinBoxGrYe_4", "horizontalSliderGrYe_4", -1, 30, 110},
+    {"YeRd_4", "displays", "spinBoxYeRd_4", "horizontalSliderYeRd_4", -1, 70, 130},
+    {"Leq_1", "displays", "spinBoxLeq_1", "horizontalSliderLeq_1", -1, 1, 60},
+    {"Filter_1", "displays", "comboFilter_1", "", -1, 0, 2},
+    {"Illumination", "displays", "spinBoxDisplayIllumination", "horizontalSliderDisplayIllumination", -1, 10, 100},
+    {"SanctionDelay", "circuitbreaker", "spinBoxSanctionDelay", "horizontalSliderSanctionDelay", -1, 1, 360},
+    {"SanctionTime", "circuitbreaker", "spinBoxSanctionTime", "horizontalSliderSanctionTime", -1, 1, 360},
+    {"Theater", "circuitbreaker", "comboBoxTheaterMode", "", -1, 0, 2},
+    {"MicCorrection", "calibration", "spinBoxMicrophoneCorrection", "horizontalSliderMicrophoneCorrection", -1, -12, 12},
+    {"Eq_5", "calibration", "", "EqSlider_5", -1, -12, 12},
+    {"Reduction_1/0", "timeslots", "spinBoxReduction_1", "", 0, -30, 0},
+    {"Reduction_1/1", "timeslots", "spinBoxReduction_1", "", 1, -30, 0},
+    {"Reduction_1/2", "timeslots", "spinBoxReduction_1", "", 2, -30, 0},
+    {"Start_1/0", "timeslots", "timeEditor_1", "", 0, 0, 86399},
+    {"Start_1/1", "timeslots", "timeEditor_1", "", 1, 0, 86399},
+    {"Start_1/2", "timeslots", "timeEditor_1", "", 2, 0, 86399},
 };
 constexpr int FieldCount = int(std::size(fields));
+constexpr int Auto = 255; // the illumination's automatic light
 
 inline int fieldIndex(const std::string& key)
 {
@@ -73,8 +85,16 @@ inline int fieldIndex(const std::string& key)
             return i;
     qFatal("no field %s", key.c_str());
 }
+inline bool isKey(int f, const char* prefix) { return std::string(fields[f].key).rfind(prefix, 0) == 0; }
+inline bool isStart(int f) { return isKey(f, "Start"); }
+inline bool isGreenYellow(int f) { return isKey(f, "GrYe"); }
 
-// A field's value in a record, as its control shows it (illumination above 100 is automatic, 255).
+inline int secondsOf(uint32_t word) { return BcdTime::hours(word) * 3600 + BcdTime::minutes(word) * 60 + BcdTime::seconds(word); }
+inline int startOf(const uint8_t* p, int row, int slot) { return secondsOf(K7param::timeSlotStart(p, row, slot)); }
+
+// A field's value as the record holds it: the circuit breaker in the unit's ticks, the microphone
+// correction as the bits of its float, a start as seconds of the day (the word's other bits are
+// no field's).
 inline int valueIn(const uint8_t* p, int f)
 {
     using namespace K7param;
@@ -86,14 +106,19 @@ inline int valueIn(const uint8_t* p, int f)
     if (key == "YeRd_4") return ledBarYellowRed(p);
     if (key == "Leq_1") return leqTime(p, 0);
     if (key == "Filter_1") return weighting(p, 0);
-    if (key == "Illumination") return illumination(p) > 100 ? 255 : illumination(p);
-    if (key == "SanctionDelay") return breakerDelay(p) / BreakerTicksPerSecond;
-    if (key == "SanctionTime") return breakerTime(p) / BreakerTicksPerSecond;
+    if (key == "Illumination") return illumination(p);
+    if (key == "SanctionDelay") return breakerDelay(p);
+    if (key == "SanctionTime") return breakerTime(p);
     if (key == "Theater") return theaterMode(p);
-    if (key == "MicCorrection") return int(micCorrection(p));
+    if (key == "MicCorrection") {
+        const float v = micCorrection(p);
+        int32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return bits;
+    }
     if (key == "Eq_5") return int(eqBand(p, 4)) - EqBandZero;
     if (key.rfind("Reduction", 0) == 0) return levelCorrection(p, 0, 0, slot);
-    return QTime(0, 0).secsTo(BcdTime::toTime(timeSlotStart(p, 0, slot)));
+    return startOf(p, 0, slot);
 }
 
 inline void setValueIn(uint8_t* p, int f, int v)
@@ -108,36 +133,83 @@ inline void setValueIn(uint8_t* p, int f, int v)
     else if (key == "Leq_1") setLeqTime(p, 0, uint8_t(v));
     else if (key == "Filter_1") setWeighting(p, 0, uint8_t(v));
     else if (key == "Illumination") setIllumination(p, uint16_t(v));
-    else if (key == "SanctionDelay") setBreakerDelay(p, uint16_t(v * BreakerTicksPerSecond));
-    else if (key == "SanctionTime") setBreakerTime(p, uint16_t(v * BreakerTicksPerSecond));
+    else if (key == "SanctionDelay") setBreakerDelay(p, uint16_t(v));
+    else if (key == "SanctionTime") setBreakerTime(p, uint16_t(v));
     else if (key == "Theater") setTheaterMode(p, uint8_t(v));
-    else if (key == "MicCorrection") setMicCorrection(p, float(v));
-    else if (key == "Eq_5") setEqBand(p, 4, uint8_t(v + EqBandZero));
+    else if (key == "MicCorrection") {
+        float x;
+        std::memcpy(&x, &v, 4);
+        setMicCorrection(p, x);
+    } else if (key == "Eq_5") setEqBand(p, 4, uint8_t(v + EqBandZero));
     else if (key.rfind("Reduction", 0) == 0) setLevelCorrection(p, 0, 0, slot, int8_t(v));
     else setTimeSlotStart(p, 0, slot, BcdTime::withTime(timeSlotStart(p, 0, slot), v / 3600, v / 60 % 60, v % 60));
 }
 
+// What a control of the field shows of a value: held to its range; a brightness above 100 is the
+// automatic light.
+inline int shownOf(int f, int v)
+{
+    const Field& fd = fields[f];
+    if (std::string(fd.key) == "Illumination" && v > 100)
+        return Auto;
+    if (isKey(f, "Sanction"))
+        v >>= 4;
+    if (std::string(fd.key) == "MicCorrection") {
+        float x;
+        std::memcpy(&x, &v, 4);
+        v = x >= 1e6f ? 1000000 : x <= -1e6f ? -1000000 : int(x);
+    }
+    return std::clamp(v, fd.low, fd.high);
+}
+
+// The value a user's act sets, from what the control shows: a number of seconds for the breaker,
+// a float for the microphone correction.
+inline int fromShown(int f, int shown)
+{
+    if (isKey(f, "Sanction"))
+        return shown * K7param::BreakerTicksPerSecond;
+    if (std::string(fields[f].key) == "MicCorrection") {
+        const float x = float(shown);
+        int32_t bits;
+        std::memcpy(&bits, &x, 4);
+        return bits;
+    }
+    return shown;
+}
+
 // A value within the field's rules, from a drawn number. A slot starts between its neighbours in
-// record p, as the grid keeps a day's slots: from 00:01 to 23:59, a minute apart at least.
+// record p, a minute apart at least, from 00:01 to 23:59.
 inline int validValue(const uint8_t* p, int f, int pick)
 {
     const std::string key = fields[f].key;
     const auto in = [&](int low, int high) { return low + std::abs(pick) % (high - low + 1); };
     if (key.rfind("GrYe", 0) == 0) return in(30, 69); // below any yellow/red
     if (key.rfind("YeRd", 0) == 0) return in(111, 130);
-    if (key == "Leq_1") return in(1, 60);
-    if (key == "Filter_1") return in(0, 2);
-    if (key == "Illumination") return in(10, 100);
-    if (key.rfind("Sanction", 0) == 0) return in(1, 360);
-    if (key == "Theater") return in(0, 2);
-    if (key == "MicCorrection") return in(-12, 12);
-    if (key == "Eq_5") return in(-12, 12);
-    if (key.rfind("Reduction", 0) == 0) return in(-30, 0);
-    const int slot = fields[f].slot;
-    const auto minute = [&](int s) { return QTime(0, 0).secsTo(BcdTime::toTime(K7param::timeSlotStart(p, 0, s))) / 60; };
-    const int low = slot == 0 ? 1 : minute(slot - 1) + 1;
-    const int high = slot == 2 ? 23 * 60 + 59 : minute(slot + 1) - 1;
-    return (low <= high ? in(low, high) : minute(slot)) * 60;
+    if (isStart(f)) {
+        const int slot = fields[f].slot;
+        const int low = slot == 0 ? 1 : startOf(p, 0, slot - 1) / 60 + 1;
+        const int high = slot == 2 ? 23 * 60 + 59 : startOf(p, 0, slot + 1) / 60 - 1;
+        return (low <= high ? in(low, high) : startOf(p, 0, slot) / 60) * 60;
+    }
+    return fromShown(f, in(fields[f].low, fields[f].high));
+}
+
+// A value the unit may hold that no control can show: beyond the range, or a pair out of order.
+// Starts and list codes have none here (a day's slots out of order, or a code no list has, is
+// not what this test is about).
+inline int outsideValue(const uint8_t* p, int f, int pick)
+{
+    const std::string key = fields[f].key;
+    const int k = std::abs(pick);
+    if (key.rfind("GrYe", 0) == 0) return k % 2 ? 20 + k % 10 : 111 + k % 10; // low, or high and over its partner
+    if (key.rfind("YeRd", 0) == 0) return k % 2 ? 131 + k % 10 : 40 + k % 10;
+    if (key == "Leq_1") return k % 2 ? 0 : 61 + k % 30;
+    if (key == "Illumination") return k % 10;
+    if (isKey(f, "Sanction")) return k % 2 ? k % 16 : 361 * 16 + k % 100 * 16 + k % 16;
+    if (key == "MicCorrection") return fromShown(f, k % 2 ? 13 + k % 8 : -13 - k % 8);
+    if (key == "Eq_5") return k % 2 ? 13 + k % 8 : -12 - 1 - k % 8;
+    if (key.rfind("Reduction", 0) == 0) return 1 + k % 5;
+    return validValue(p, f, pick);
 }
 
 // The threshold a field is held against: green/yellow below yellow/red; -1 for none.
@@ -148,14 +220,44 @@ inline int partnerOf(int f)
     if (key.rfind("YeRd", 0) == 0) return fieldIndex("GrYe" + key.substr(4));
     return -1;
 }
-inline bool isGreenYellow(int f) { return std::string(fields[f].key).rfind("GrYe", 0) == 0; }
 
-// ---- The last act on each field: what the unit must hold once all is quiet.
+// The bits of each record byte that belong to no field above: what a restore or the default plan
+// sets, and otherwise what goes back to the unit as it holds it. The CRC byte is the backup's.
+inline const std::array<uint8_t, K7paramSize>& otherBits()
+{
+    static const std::array<uint8_t, K7paramSize> mask = [] {
+        std::array<uint8_t, K7paramSize> m;
+        m.fill(0xFF);
+        m[K7paramSize - 1] = 0;
+        for (int f = 0; f < FieldCount; ++f) {
+            Record a{}, b{};
+            b.fill(0xFF);
+            if (isStart(f)) {
+                for (int i = 0; i < 4; ++i)
+                    m[48 + 4 * fields[f].slot + i] &= uint8_t(~(BcdTime::TimeBits >> (8 * i)));
+                continue;
+            }
+            for (int v : {0, 1, -1, 77, 5000, 12345, fromShown(f, 7), fromShown(f, -7)}) {
+                setValueIn(a.data(), f, v);
+                setValueIn(b.data(), f, v);
+            }
+            Record z{};
+            for (size_t i = 0; i < K7paramSize; ++i)
+                if (a[i] != z[i] || b[i] != 0xFF)
+                    m[i] = 0;
+        }
+        return m;
+    }();
+    return mask;
+}
 
-struct Expectation {
-    bool known = false; // false: whatever the unit holds (a refused write, nothing yet)
-    int value = 0;
-    long act = 0;       // order of the act, to hold the later of two thresholds to the other
+// ---- The model's acts: what a user's act set, in the order made.
+
+struct UserAct {
+    int value;
+    long seq;
+    bool control; // made with a control, so held to the unit's rules; a restore or the plan is not
+    bool shown = true; // the controls show it: a restore shows once a record comes
 };
 
 class World : public QObject {
@@ -199,55 +301,161 @@ public:
 
     sim::AppUnit* unit() { return plugged ? &plugged->app() : nullptr; }
 
-    // ---- The edit under way, if any.
+    // ---- The edit under way, if any, and what the user means by it.
     QPointer<QWidget> editing;
     int editField = -1;
-    QVariant editFrom;
+    std::optional<int> editValue;  // the value the act sets; none if it sets nothing
+    bool editHeld = true;          // held to its bounds when left
 
     // ---- What the properties found broken, one line each.
     std::vector<std::string> broken;
     void fail(const std::string& what)
     {
-        if (std::find(broken.begin(), broken.end(), what) == broken.end())
+        if (broken.size() < 12 && std::find(broken.begin(), broken.end(), what) == broken.end())
             broken.push_back(what);
     }
 
     // ---- The model.
-    Expectation expect[FieldCount];
     long acts = 0;
+    std::deque<UserAct> unsent[FieldCount];        // acts no write the unit took or refused has carried yet
+    std::deque<UserAct> unsentBits[K7paramSize];   // the same of the other bits, byte by byte
+    std::vector<UserAct> lostToReset[FieldCount];  // acts a factory reset the unit carried out undid
+    std::deque<long> resetsAsked;                  // confirmed resets on their way to the unit: the act count when asked
+    long resetRecordDue = -1;                      // a reset carried out: the generation its record must be newer than
+    Record unitRec{};                              // what the unit holds, as its requests and records tell
+    // The records the unit sent the program, in the order it made them, and the newest it has
+    // delivered: a late one is older than what the program holds.
+    struct Sent {
+        long generation;
+        Record record;
+        bool delivered;
+    };
+    std::vector<Sent> sent;
+    long generation = 0;
+    std::optional<Record> programRec; // the newest record the program got or sent
+    long programGeneration = -1;
+    int lightSlider = 80;             // what the brightness slider shows under the automatic light
+    bool refuseArmed[256] = {};
+    bool dropArmed[256] = {};
 
-    void act(int f, int value)
+    static bool inOrder(int greenYellow, int yellowRed) { return greenYellow < yellowRed; }
+
+    bool setAside(const UserAct& a) const
+    {
+        return std::any_of(resetsAsked.begin(), resetsAsked.end(), [&](long asked) { return a.seq < asked; });
+    }
+    const UserAct* standing(int f) const
+    {
+        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
+            if (!setAside(*it))
+                return &*it;
+        return nullptr;
+    }
+    // What the working copy holds of a field as the user sees it: their act not yet sent, else
+    // the newest record.
+    std::optional<int> view(int f) const
+    {
+        if (const UserAct* a = standing(f))
+            return a->value;
+        if (programRec)
+            return valueIn(programRec->data(), f);
+        return std::nullopt;
+    }
+    // What the controls show of it: a restore not yet shown is not.
+    std::optional<int> viewShown(int f) const
+    {
+        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
+            if (!setAside(*it) && it->shown)
+                return shownOf(f, it->value);
+        if (programRec)
+            return shownOf(f, valueIn(programRec->data(), f));
+        return std::nullopt;
+    }
+    std::optional<uint8_t> viewByte(size_t i) const
+    {
+        for (auto it = unsentBits[i].rbegin(); it != unsentBits[i].rend(); ++it)
+            if (!setAside(*it))
+                return uint8_t(it->value);
+        if (programRec)
+            return (*programRec)[i];
+        return std::nullopt;
+    }
+    // A pair the record holds out of order: its controls show it as their bounds clamp it.
+    bool pairOutOfOrder(int f) const
     {
         const int partner = partnerOf(f);
-        if (partner >= 0) {
-            // Held to the bound the partner sets now: the partner's last act, else what the unit holds.
-            const int bound = expect[partner].known ? expect[partner].value
-                              : unit()                 ? valueIn(unit()->params().data(), partner)
-                                                       : value;
-            value = isGreenYellow(f) ? std::min(value, bound - 1) : std::max(value, bound + 1);
-        }
-        expect[f] = {true, value, ++acts};
-    }
-    void actAll(const uint8_t* record)
-    {
-        for (int f = 0; f < FieldCount; ++f)
-            expect[f] = {true, valueIn(record, f), ++acts};
+        if (partner < 0)
+            return false;
+        const auto v = view(f), p = view(partner);
+        if (!v || !p)
+            return true;
+        const int gy = isGreenYellow(f) ? *v : *p, yr = isGreenYellow(f) ? *p : *v;
+        return !inOrder(gy, yr) || gy < fields[f].low || yr > 130 || gy > 110 || yr < 70;
     }
 
-    // ---- Per connection: where its requests began, and the request counts at which the program
-    // had a record of the unit's (or a refused reset) in hand.
-    size_t connectionStart = 0;
+    // The bounds a start of the grid has now: a minute after the slot before, a minute before the
+    // slot after, within the day.
+    std::pair<int, int> startBounds(int f, const std::function<std::optional<int>(int)>& at) const
+    {
+        const int slot = fields[f].slot;
+        int low = 60, high = 23 * 3600 + 59 * 60;
+        if (slot > 0)
+            if (const auto prev = at(f - 1))
+                low = *prev + 60;
+        if (slot < 2)
+            if (const auto next = at(f + 1))
+                high = *next - 60;
+        return {low, high};
+    }
+
+    // A value the user commits with a control, held to the bound its partner or its day's
+    // neighbours set in the working copy now.
+    int heldAtCommit(int f, int v) const
+    {
+        const int partner = partnerOf(f);
+        if (partner >= 0)
+            if (const auto p = view(partner))
+                v = isGreenYellow(f) ? std::min(v, *p - 1) : std::max(v, *p + 1);
+        if (isStart(f)) {
+            const auto [low, high] = startBounds(f, [this](int g) { return view(g); });
+            if (low <= high)
+                v = std::clamp(v, low, high);
+        }
+        return v;
+    }
+
+    void act(int f, int value, bool control = true)
+    {
+        if (control)
+            value = heldAtCommit(f, value);
+        unsent[f].push_back({value, ++acts, control});
+        if (std::string(fields[f].key) == "Illumination" && value <= 100)
+            lightSlider = std::max(value, 10);
+    }
+    // A restore: every byte of the file.
+    void actRecord(const uint8_t* record)
+    {
+        ++acts;
+        for (int f = 0; f < FieldCount; ++f)
+            unsent[f].push_back({valueIn(record, f), acts, false, false});
+        for (size_t i = 0; i < K7paramSize; ++i)
+            if (otherBits()[i])
+                unsentBits[i].push_back({record[i] & otherBits()[i], acts, false});
+    }
+    void actBits(size_t i, uint8_t byte) { unsentBits[i].push_back({byte & otherBits()[i], acts, false}); }
+
+    void takeProgramRecord(const Record& r, long gen)
+    {
+        programRec = r;
+        programGeneration = gen;
+        const int light = K7param::illumination(r.data());
+        if (light <= 100)
+            lightSlider = std::max(light, 10);
+    }
+
+    // ---- Per connection: whether the program has had the unit's record, and the reset asked.
+    bool recordSeen = false;
     size_t seen = 0;
-    std::vector<size_t> recordsAt;
-    std::vector<size_t> resetsAt;
-    bool refuseArmed[256] = {};
-    // Confirmed resets on their way to the unit, with the last acts from before each: a reset the
-    // unit refuses when it gets there gives the acts it replaced back.
-    struct ResetInFlight {
-        std::vector<Expectation> before;
-        long act;
-    };
-    std::deque<ResetInFlight> resetsInFlight;
 
     void openWindow()
     {
@@ -256,14 +464,13 @@ public:
             bench.app()->setPollUsbEnabled(false);
             bench.boot()->setPollUsbEnabled(false);
         }
+        // The records the unit sends, as they arrive.
         connect(bench.app(), &cApplication::MsgReceived, this, [this](uint cmd, uint8_t* data, uint length) {
             if (!unit())
                 return;
-            const size_t at = unit()->requests().size();
+            scan();
             if (cmd == CmdGetParameters && length == K7paramSize)
-                recordsAt.push_back(at);
-            if (cmd == CmdFactoryParameters && length >= 1 && data[0] != 0)
-                recordsAt.push_back(at); // refused: the writes held back go on
+                delivered(data);
         });
         bench.window->resize(size);
         bench.window->show();
@@ -272,6 +479,27 @@ public:
         page.clear();
         slotShown = 0; // a new window shows the first slot
         editing = nullptr;
+    }
+
+    void delivered(const uint8_t* data)
+    {
+        Record r;
+        std::copy_n(data, K7paramSize, r.begin());
+        recordSeen = true;
+        // The controls show the record with what is not yet sent laid over it.
+        for (auto& q : unsent)
+            for (UserAct& a : q)
+                a.shown = true;
+        for (Sent& s : sent)
+            if (!s.delivered && s.record == r) {
+                s.delivered = true;
+                if (s.generation > programGeneration)
+                    takeProgramRecord(r, s.generation);
+                if (resetRecordDue >= 0 && s.generation > resetRecordDue)
+                    resetRecordDue = -1;
+                return;
+            }
+        fail("the program got a parameter record the unit never sent");
     }
 
     void activate(bool on)
@@ -291,15 +519,29 @@ public:
         active = on;
     }
 
+    void forgetConnection()
+    {
+        for (auto& q : unsent)
+            q.clear();
+        for (auto& q : unsentBits)
+            q.clear();
+        for (auto& l : lostToReset)
+            l.clear();
+        resetsAsked.clear();
+        resetRecordDue = -1;
+        sent.clear();
+        programRec.reset();
+        programGeneration = -1;
+        recordSeen = false;
+    }
+
     void plug(sim::Unit* u)
     {
         plugged = u;
-        connectionStart = seen = u->app().requests().size();
-        recordsAt.clear();
-        resetsAt.clear();
-        resetsInFlight.clear();
+        seen = u->app().requests().size();
         // A new connection starts from the unit's record: nothing of another unit's is written.
-        actAll(u->app().params().data());
+        forgetConnection();
+        std::copy(u->app().params().begin(), u->app().params().end(), unitRec.begin());
         u->plugApplication();
         k7test::tickUntil(bench.app(), [this] { return bench.app()->Connected(); }, 20);
         scan();
@@ -321,45 +563,167 @@ public:
         }
     }
 
+    // The unit sends a record of its own.
+    void unitSends()
+    {
+        std::copy(unit()->params().begin(), unit()->params().end(), unitRec.begin());
+        sent.push_back({++generation, unitRec, false});
+        unit()->sendMessage(CmdGetParameters, std::vector<uint8_t>(unitRec.begin(), unitRec.end()));
+    }
+
     void scan()
     {
         sim::AppUnit* u = unit();
         if (!u)
             return;
-        for (const std::string& b : u->ruleBreaks())
-            fail("the unit was sent a record that breaks its rules: " + b);
+        // The rules are checked here, against what the user did; the unit's own check holds every
+        // record to the controls' ranges, which a field the user never changed need not keep.
         u->clearRuleBreaks();
         const auto& requests = u->requests();
         for (; seen < requests.size(); ++seen) {
             const auto& r = requests[seen];
-            if (r.command == CmdFactoryParameters) {
-                if (!resetsInFlight.empty()) {
-                    const ResetInFlight reset = resetsInFlight.front();
-                    resetsInFlight.pop_front();
-                    if (refuseArmed[CmdFactoryParameters])
-                        for (int f = 0; f < FieldCount; ++f)
-                            if (expect[f].act <= reset.act)
-                                expect[f] = reset.before[size_t(f)];
-                }
-                refuseArmed[CmdFactoryParameters] = false;
-                resetsAt.push_back(seen);
-            }
-            if (r.command != CmdSetParameters)
-                continue;
-            const auto before = [&](size_t at) { return at <= seen; };
-            if (std::none_of(recordsAt.begin(), recordsAt.end(), before))
-                fail("a parameter write went out before the unit's first record of the connection");
-            for (size_t reset : resetsAt)
-                if (std::none_of(recordsAt.begin(), recordsAt.end(), [&](size_t at) { return at > reset && at <= seen; }))
-                    fail("a parameter write went out between a factory reset's request and its record");
-            if (refuseArmed[CmdSetParameters] && r.payload.size() == K7paramSize) {
-                refuseArmed[CmdSetParameters] = false;
-                // Refused: the fields it would have changed show the unit's value from now on.
-                for (int f = 0; f < FieldCount; ++f)
-                    if (valueIn(r.payload.data(), f) != valueIn(u->params().data(), f))
-                        expect[f].known = false;
-            }
+            const bool dropped = dropArmed[r.command];
+            dropArmed[r.command] = false;
+            const bool refused = refuseArmed[r.command];
+            if (r.command == CmdFactoryParameters || r.command == CmdSetParameters)
+                refuseArmed[r.command] = false;
+            if (r.command == CmdGetParameters && !dropped)
+                sent.push_back({++generation, unitRec, false});
+            if (r.command == CmdFactoryParameters)
+                resetArrives(refused);
+            if (r.command == CmdSetParameters && r.payload.size() == K7paramSize)
+                writeArrives(r.payload.data(), refused);
         }
+    }
+
+    void resetArrives(bool refused)
+    {
+        if (resetsAsked.empty()) {
+            fail("the unit was sent a factory reset no one asked for");
+            return;
+        }
+        const long asked = resetsAsked.front();
+        resetsAsked.pop_front();
+        if (refused)
+            return;
+        unitRec = sim::AppUnit::factoryParams();
+        resetRecordDue = ++generation;
+        // What the user changed before asking is gone; what came after stands over the reset.
+        for (int f = 0; f < FieldCount; ++f)
+            while (!unsent[f].empty() && unsent[f].front().seq < asked) {
+                lostToReset[f].push_back(unsent[f].front());
+                unsent[f].pop_front();
+            }
+        for (auto& q : unsentBits)
+            while (!q.empty() && q.front().seq < asked)
+                q.pop_front();
+    }
+
+    // A value the write may carry for the user's act a: as set, or held to the bound the record's
+    // partner or neighbours set, if the act was made with a control.
+    int heldInWrite(int f, const UserAct& a, const uint8_t* p) const
+    {
+        int v = a.value;
+        if (!a.control)
+            return v;
+        const int partner = partnerOf(f);
+        if (partner >= 0) {
+            const int pv = valueIn(p, partner);
+            v = isGreenYellow(f) ? std::min(v, pv - 1) : std::max(v, pv + 1);
+        }
+        if (isStart(f)) {
+            const auto [low, high] = startBounds(f, [p](int g) { return std::optional<int>(valueIn(p, g)); });
+            if (low <= high)
+                v = std::clamp(v, low, high);
+        }
+        return v;
+    }
+
+    void writeArrives(const uint8_t* p, bool refused)
+    {
+        if (!recordSeen)
+            fail("a parameter write went out before the unit's first record of the connection");
+        if (!resetsAsked.empty() || resetRecordDue >= 0)
+            fail("a parameter write went out between a factory reset's request and its record");
+        const uint8_t* u = unitRec.data();
+        using namespace K7param;
+        // Each day's starts in order, every pair in order where the user changed it or it was.
+        for (int row = 0; row < 7; ++row) {
+            const int a = startOf(p, row, 0), b = startOf(p, row, 1), c = startOf(p, row, 2);
+            const bool was = startOf(u, row, 0) < startOf(u, row, 1) && startOf(u, row, 1) < startOf(u, row, 2);
+            if ((was || a != startOf(u, row, 0) || b != startOf(u, row, 1) || c != startOf(u, row, 2)) && !(a < b && b < c))
+                fail("row " + std::to_string(row) + " was sent starts out of order: " + std::to_string(a) + " "
+                     + std::to_string(b) + " " + std::to_string(c));
+        }
+        for (int d = 0; d <= Displays; ++d) {
+            const int gy = d == Displays ? ledBarGreenYellow(p) : greenYellow(p, d);
+            const int yr = d == Displays ? ledBarYellowRed(p) : yellowRed(p, d);
+            const int ugy = d == Displays ? ledBarGreenYellow(u) : greenYellow(u, d);
+            const int uyr = d == Displays ? ledBarYellowRed(u) : yellowRed(u, d);
+            if ((inOrder(ugy, uyr) || gy != ugy || yr != uyr) && !inOrder(gy, yr) && !restoredPair(d))
+                fail("pair " + std::to_string(d + 1) + " sent out of order: " + std::to_string(gy) + "/" + std::to_string(yr));
+        }
+        for (int f = 0; f < FieldCount; ++f) {
+            const int pv = valueIn(p, f), uv = valueIn(u, f);
+            auto& q = unsent[f];
+            int matched = -1;
+            for (int k = int(q.size()) - 1; k >= 0 && matched < 0; --k)
+                if (!setAside(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv)
+                    matched = k;
+            if (matched >= 0) {
+                q.erase(q.begin(), q.begin() + matched + 1);
+                continue;
+            }
+            if (pv == uv)
+                continue; // the user's act, if any, is not in this write yet
+            const std::string key = fields[f].key;
+            const auto lost = std::find_if(lostToReset[f].begin(), lostToReset[f].end(),
+                                           [&](const UserAct& a) { return a.value == pv; });
+            if (lost != lostToReset[f].end())
+                fail(key + ": " + std::to_string(pv) + ", set before a factory reset the unit carried out, was sent after it");
+            else if (q.empty())
+                fail(key + ": sent " + std::to_string(pv) + ", the unit holds " + std::to_string(uv)
+                     + " and the user never changed it");
+            else
+                fail(key + ": sent " + std::to_string(pv) + ", the unit holds " + std::to_string(uv)
+                     + ", the user's last act set " + std::to_string(q.back().value));
+        }
+        for (size_t i = 0; i < K7paramSize; ++i) {
+            const uint8_t m = otherBits()[i];
+            if (!m)
+                continue;
+            const int pv = p[i] & m, uv = u[i] & m;
+            auto& q = unsentBits[i];
+            int matched = -1;
+            for (int k = int(q.size()) - 1; k >= 0 && matched < 0; --k)
+                if (!setAside(q[size_t(k)]) && q[size_t(k)].value == pv)
+                    matched = k;
+            if (matched >= 0) {
+                q.erase(q.begin(), q.begin() + matched + 1);
+                continue;
+            }
+            if (pv != uv)
+                fail("byte " + std::to_string(i) + ": sent " + std::to_string(pv) + ", the unit holds " + std::to_string(uv)
+                     + (q.empty() ? std::string(" and nothing the user did set it") : ", the user set " + std::to_string(q.back().value)));
+        }
+        Record r;
+        std::copy_n(p, K7paramSize, r.begin());
+        if (!refused)
+            unitRec = r;
+        // The program's record is now the one it sent, until the unit's read-back.
+        takeProgramRecord(r, ++generation);
+    }
+
+    // A pair the user last set by a restore is not held to order.
+    bool restoredPair(int d) const
+    {
+        const int gy = d == 1 ? fieldIndex("GrYe_2") : d == 3 ? fieldIndex("GrYe_4") : -1;
+        if (gy < 0)
+            return true; // displays 1 and 3: only a restore reaches them
+        for (int f : {gy, partnerOf(gy)})
+            if (!unsent[f].empty() && !unsent[f].back().control)
+                return true;
+        return false;
     }
 
     // Every answer in, the write-back idle: no parameter request for a while.
@@ -403,23 +767,11 @@ public:
             }
     }
 
-    // What a control shows, in the field's terms. Text typed into a box counts as the box takes it
-    // when left, whether or not it has taken it yet.
+    // What a control shows, in the terms of shownOf; read only to check it.
     int shows(int f, QWidget* w)
     {
         if (std::string(fields[f].key) == "Illumination" && bench.w<QCheckBox>("checkBoxAutoAmbientLight")->isChecked())
-            return 255;
-        if (auto* time = qobject_cast<QTimeEdit*>(w)) {
-            const QString text = taken(time);
-            if (!text.isEmpty())
-                return QTime(0, 0).secsTo(QTime::fromString(text, time->displayFormat()));
-        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-            QString text = taken(spin);
-            if (!text.isEmpty()) {
-                text.remove(0, spin->prefix().size()).chop(spin->suffix().size());
-                return spin->locale().toInt(text.trimmed());
-            }
-        }
+            return Auto;
         const QVariant v = onscreen::shown(w);
         if (v.type() == QVariant::Time)
             return QTime(0, 0).secsTo(v.toTime());
@@ -428,37 +780,33 @@ public:
         return v.toInt();
     }
 
-    // The text of a box as the box takes it when left: as it stands, or as the box completes it
-    // ("1:00:00" for 01:00:00); empty if the box puts back its value instead.
-    static QString taken(const QAbstractSpinBox* box)
-    {
-        QString text = box->text();
-        int pos = 0;
-        if (box->validate(text, pos) == QValidator::Acceptable)
-            return text;
-        const QString typed = text;
-        box->fixup(text);
-        return text != typed && box->validate(text, pos) == QValidator::Acceptable ? text : QString();
-    }
-
-    void begin(int f, QWidget* w) { begin(f, w, shows(f, w)); }
-    void begin(int f, QWidget* w, int from)
+    // An edit begins on w; one under way elsewhere is left first.
+    void begin(int f, QWidget* w, std::optional<int> value, bool held = true)
     {
         if (editing != w)
             leave();
-        if (!editing) {
-            editing = w;
-            editField = f;
-            editFrom = from;
-        }
+        editing = w;
+        editField = f;
+        editValue = value;
+        editHeld = held;
     }
 
     // Whether the window's focus is on w (a spin box's is on its line edit), also in a window
-    // that is not active.
+    // that is not active: where the user sees the text cursor.
     bool focusOn(const QWidget* w)
     {
         const QWidget* at = bench.window->focusWidget();
         return at && (at == w || w->isAncestorOf(at));
+    }
+
+    void commitEdit()
+    {
+        const int f = editField;
+        const auto value = editValue;
+        editing = nullptr;
+        editValue.reset();
+        if (value)
+            act(f, *value, editHeld);
     }
 
     // The edit under way is committed: focus goes elsewhere, as a click on the menu does.
@@ -468,19 +816,17 @@ public:
             return;
         if (!active)
             activate(true);
-        const int f = editField;
-        const int value = shows(f, editing);
-        editing = nullptr;
+        QPointer<QWidget> was = editing;
         bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        if (value != editFrom.toInt())
-            act(f, value);
+        if (editing == was)
+            commitEdit();
     }
 
     // An act that may take the window's focus from the edit under way: a wheel notch over another
     // control that takes the wheel focus, also in a window that is not active, or the focus put
-    // on another control. If it does, the edit commits what its control showed before the act; a
-    // notch the form takes (it scrolls) leaves the edit as it was.
+    // on another control. If it does, the edit commits; a notch the form takes (it scrolls) leaves
+    // the edit as it was.
     template <typename Act>
     void focusMayMove(Act&& user)
     {
@@ -488,14 +834,10 @@ public:
             user();
             return;
         }
-        const int f = editField;
-        const int value = shows(f, editing);
+        QPointer<QWidget> was = editing;
         user();
-        if (focusOn(editing))
-            return;
-        editing = nullptr;
-        if (value != editFrom.toInt())
-            act(f, value);
+        if (editing == was && !focusOn(editing))
+            commitEdit();
     }
 
     // ---- The checks once all is quiet.
@@ -503,35 +845,39 @@ public:
     {
         quiet();
         sim::AppUnit* u = unit();
-        if (!u || recordsAt.empty())
+        if (!u || !recordSeen)
             return;
+        if (!std::equal(unitRec.begin(), unitRec.end(), u->params().begin()))
+            fail("the model lost track of the unit's record");
+        // A reset confirmed that never reached the unit was never asked.
+        resetsAsked.clear();
         const uint8_t* p = u->params().data();
         for (int f = 0; f < FieldCount; ++f) {
             // A field still being edited shows the user's value, not yet the unit's.
             if (f == editField && editing)
                 continue;
             const int held = valueIn(p, f);
-            if (fields[f].slot < 0 || fields[f].slot == slotShown) {
-                for (const char* name : {fields[f].spin, fields[f].slider}) {
-                    QWidget* w = control(name);
-                    if (!w)
-                        continue;
-                    const int s = shows(f, w);
-                    if (s != held)
-                        fail(std::string(name) + " shows " + std::to_string(s) + ", the unit holds " + std::to_string(held));
-                }
-            }
-            Expectation e = expect[f];
-            if (!e.known)
+            if (!unsent[f].empty() && unsent[f].back().value != held)
+                fail(std::string(fields[f].key) + ": the user's last act set " + std::to_string(unsent[f].back().value)
+                     + ", the unit holds " + std::to_string(held));
+            unsent[f].clear();
+            if ((fields[f].slot >= 0 && fields[f].slot != slotShown) || pairOutOfOrder(f))
                 continue;
-            const int partner = partnerOf(f);
-            if (partner >= 0 && e.act > expect[partner].act) {
-                const int bound = expect[partner].known ? expect[partner].value : valueIn(p, partner);
-                e.value = isGreenYellow(f) ? std::min(e.value, bound - 1) : std::max(e.value, bound + 1);
+            for (const char* name : {fields[f].spin, fields[f].slider}) {
+                QWidget* w = control(name);
+                if (!w)
+                    continue;
+                const int s = shows(f, w), expected = shownOf(f, held);
+                if (s != expected)
+                    fail(std::string(name) + " shows " + std::to_string(s) + ", the unit holds " + std::to_string(held)
+                         + " (shown " + std::to_string(expected) + ")");
             }
-            if (held != e.value)
-                fail(std::string(fields[f].key) + ": the unit holds " + std::to_string(held) + ", the last act set "
-                     + std::to_string(e.value));
+        }
+        for (size_t i = 0; i < K7paramSize; ++i) {
+            if (!unsentBits[i].empty() && unsentBits[i].back().value != (p[i] & otherBits()[i]))
+                fail("byte " + std::to_string(i) + ": the user set " + std::to_string(unsentBits[i].back().value)
+                     + ", the unit holds " + std::to_string(p[i] & otherBits()[i]));
+            unsentBits[i].clear();
         }
     }
 

@@ -55,17 +55,33 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{Typed, f("Reduction_1/1"), 0, 0}, {Reopen, 0}};
     QTest::newRow("threshold slider released where it stood after a restore not yet shown")
         << false << Acts{{Restore, f("GrYe_2"), 0, 0}, {Typed, YeRd2, 0, 0}, {Dragged, GrYe2, 57, 0}};
-    // Slot 1 starts at 19:00: the box refuses the 9 and keeps 1:00:00, which it takes when left.
+    // Slot 1 starts at 19:00: 19 Tab 00 is held a minute before it.
     QTest::newRow("start hour typed past the next slot's start")
         << true << Acts{{Typed, f("Start_1/0"), 19, 0}};
-    // Known to go wrong: after a box opened from a button (here a factory reset cancelled) the
-    // hour the box has not yet taken is shown once left but never committed: the box shows 01:00,
-    // the unit keeps 07:00.
     QTest::newRow("start hour left half typed after a box from a button")
         << true << Acts{{FactoryReset, 0}, {Typed, f("Start_1/0"), 19, 0}};
-    // Known to go wrong: the window opened anew, its records not yet in, the green/yellow box of
-    // display 2 is stepped up (it shows 30 and does not move); the unit ends with 109, the bound
-    // below yellow/red, and should keep 60.
+    // Starts typed as keys: 14:33:14 with colons typed with Shift; 03 typed after a click on the
+    // minutes; 04 Tab 07 Tab 28 after a click on the hours; 24 is no hour.
+    QTest::newRow("start typed with a shifted colon") << true << Acts{{Typed, f("Start_1/0"), 11018, 0}};
+    QTest::newRow("start minutes typed after a click on them") << true << Acts{{Typed, f("Start_1/0"), 200005, 0}};
+    QTest::newRow("start typed after a click on its hours") << true << Acts{{Typed, f("Start_1/0"), 101000, 0}};
+    QTest::newRow("start hour beyond the day") << true << Acts{{Typed, f("Start_1/0"), 24, 0}};
+    // 21:00 typed for the second slot while the unit moves the third to 19:01: held at 19:00.
+    QTest::newRow("record moves the next slot while a start is typed")
+        << true << Acts{{Typed, f("Start_1/1"), 21, 1}, {Unasked, f("Start_1/2"), 0}, {Leave, 0}};
+    // Green/yellow 61 before both asks, the theater mode after them.
+    QTest::newRow("second factory reset asked while the first is due, the first refused")
+        << true << Acts{{Typed, GrYe2, 31, 1}, {Leave, 0}, {Wait, 100}, {Refuse, 2}, {FactoryReset, 1, 1, 1},
+                        {ListChoice, f("Theater"), 2}};
+    QTest::newRow("second factory reset asked while the first is due, the second refused")
+        << true << Acts{{Typed, GrYe2, 31, 1}, {Leave, 0}, {Wait, 100}, {FactoryReset, 1, 1, 1}, {Wait, 10}, {Refuse, 2},
+                        {ListChoice, f("Theater"), 2}};
+    // Values no control can show go back as the unit holds them when another field is changed.
+    QTest::newRow("Leq time 0 held by the unit") << true << Acts{{Unasked, f("Leq_1"), 1, 1}, {ListChoice, f("Theater"), 2}};
+    QTest::newRow("equaliser band at +14 dB held by the unit")
+        << true << Acts{{Unasked, f("Eq_5"), 1, 1}, {ListChoice, f("Theater"), 2}};
+    QTest::newRow("thresholds out of order held by the unit")
+        << true << Acts{{Unasked, GrYe2, 2, 1}, {ListChoice, f("Theater"), 2}};
     QTest::newRow("threshold box stepped before the new window's first record")
         << true << Acts{{Reopen, 0}, {Arrows, GrYe2, 0, 0}};
     QTest::newRow("slider pushed against its end before the new window's first record")

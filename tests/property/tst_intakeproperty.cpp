@@ -8,15 +8,35 @@
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 using namespace intake;
 
 namespace {
 
+// The acts where orders go wrong come more often: typing, waiting, a factory reset, a late or
+// refused answer, the unit's own record.
+rc::Gen<int> aKind()
+{
+    static const std::vector<int> kinds = [] {
+        std::vector<int> out;
+        for (int k = 0; k < int(KindCount); ++k) {
+            int weight = 1;
+            if (k == Typed || k == Wait || k == FactoryReset || k == AnswerLate)
+                weight = 3;
+            else if (k == Leave || k == Refuse || k == Unasked || k == Restore || k == Wheel || k == Arrows || k == Dragged)
+                weight = 2;
+            out.insert(out.end(), size_t(weight), k);
+        }
+        return out;
+    }();
+    return rc::gen::map(rc::gen::inRange(0, int(kinds.size())), [](int i) { return kinds[size_t(i)]; });
+}
+
 rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model&)
 {
-    return rc::gen::map(rc::gen::tuple(rc::gen::inRange(0, int(KindCount)), rc::gen::inRange(0, 1000),
-                                       rc::gen::inRange(0, 1000), rc::gen::inRange(0, 3)),
+    return rc::gen::map(rc::gen::tuple(aKind(), rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000000),
+                                       rc::gen::inRange(0, 3)),
                         [](const std::tuple<int, int, int, int>& t) {
                             return std::shared_ptr<const rc::state::Command<Model, World>>(std::make_shared<Act>(
                                 std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
@@ -28,9 +48,15 @@ rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Mod
 int main(int argc, char** argv)
 {
     // A fixed budget; RC_PARAMS runs longer or replays a failure. CI draws the same orders each
-    // time, so that what lands is what was tried.
+    // time, so that what lands is what was tried, and as many as the faults kept beside this test
+    // need; a sanitizer build runs some times slower and draws fewer.
+#ifdef K7_PROPERTY_SANITIZED
+    const char* ci = "max_success=60 max_size=40 seed=20261217";
+#else
+    const char* ci = "max_success=600 max_size=40 seed=20261217";
+#endif
     if (!std::getenv("RC_PARAMS"))
-        setenv("RC_PARAMS", std::getenv("CI") ? "max_success=50 max_size=40 seed=20261217" : "max_success=50 max_size=40", 1);
+        setenv("RC_PARAMS", std::getenv("CI") ? ci : "max_success=50 max_size=40", 1);
     QApplication app(argc, argv);
     // The program's log is no part of what is checked, and would drown the report.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
