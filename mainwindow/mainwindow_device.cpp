@@ -216,10 +216,17 @@ void MainWindow::on_pushButtonSaveSerialNumber_clicked()
     Application->SendMsg(CmdGetSerialNumber, nullptr, 0, true);
 }
 
+// The only save button that works without a unit: its requests wait in the link's queue, and a
+// click that seemingly does nothing says so.
 void MainWindow::on_pushButtonSaveSerialNumberMic_clicked()
 {
     Application->SendMsg(CmdSetMicSerialNumber, MicSerial, int(SerialSize), false);
     Application->SendMsg(CmdGetMicSerialNumber, nullptr, 0, false);
+    if (!Application->Connected())
+        QMessageBox::warning(this, tr("Caution"),
+                             tr("WARNING") + " - " + tr("No NLM-K7 connected") + "\n\n"
+                                 + tr("The serial number is saved once a NLM-K7 is connected") + ".",
+                             QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 // ---- Command buttons.

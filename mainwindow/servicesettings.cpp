@@ -110,9 +110,7 @@ bool ServiceSettings::storeCode(const QString& code, int iterations) const
 {
     if (code.size() != CodeLength || iterations < MinIterations || iterations > MaxIterations)
         return false;
-    // Storing reads the old file first; one that is no settings file is left alone.
-    const FileCheck::Result existing = FileCheck::inspect(path_, FileCheck::MaxSettingsFileBytes);
-    if (existing != FileCheck::Result::Missing && existing != FileCheck::Result::Regular)
+    if (storeHindrance() != Hindrance::None)
         return false;
     const QByteArray salt = randomSalt();
     QSettings settings(path_, QSettings::IniFormat);
@@ -123,14 +121,36 @@ bool ServiceSettings::storeCode(const QString& code, int iterations) const
     return settings.status() == QSettings::NoError;
 }
 
-bool ServiceSettings::canStore() const
+ServiceSettings::Hindrance ServiceSettings::storeHindrance() const
 {
-    const QFileInfo file(path_);
-    // A missing folder is made, in the nearest one there is.
+    // The new file is written beside the one it replaces, and a link is followed to its end, as
+    // the settings writer does it.
+    QFileInfo file(path_);
+    bool throughLink = false;
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) {
+        file.setFile(file.symLinkTarget());
+        throughLink = true;
+    }
+    // Storing reads the old file first; one that is no settings file is left alone.
+    switch (FileCheck::inspect(file.filePath(), FileCheck::MaxSettingsFileBytes)) {
+    case FileCheck::Result::NotRegular:
+        return Hindrance::NotAFile;
+    case FileCheck::Result::TooLarge:
+        return Hindrance::TooLarge;
+    case FileCheck::Result::Missing:
+    case FileCheck::Result::Regular:
+        break;
+    }
     QFileInfo folder(file.absolutePath());
+    if (throughLink && !folder.exists())
+        return Hindrance::LinkIntoNoFolder;
     while (!folder.exists() && !folder.isRoot())
         folder = QFileInfo(folder.absolutePath());
-    return folder.isDir() && folder.isWritable() && (!file.exists() || file.isWritable());
+    if (!folder.isDir() || !folder.isWritable())
+        return Hindrance::FolderNotWritable;
+    if (file.exists() && !file.isWritable())
+        return Hindrance::FileNotWritable;
+    return Hindrance::None;
 }
 
 QUrl ServiceSettings::website() const

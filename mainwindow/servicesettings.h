@@ -33,12 +33,23 @@ public:
     bool hasCode() const;
     // True only for the stored code itself; always false (with a warning) while none is stored.
     bool verifyCode(const QString& entry) const;
+    // Why the file cannot be written, found without writing anything. A link is written through,
+    // so what it points to is judged; a missing folder is made, in the nearest one there is, but
+    // not through a link.
+    enum class Hindrance {
+        None,
+        NotAFile,          // a directory, FIFO, device or socket
+        TooLarge,          // a file larger than any settings file, which storing would read whole
+        LinkIntoNoFolder,  // a link to a file in a folder that does not exist
+        FolderNotWritable, // the folder takes no new file from whoever runs this
+        FileNotWritable,   // the file that is there is read-only to whoever runs this
+    };
+    Hindrance storeHindrance() const;
+    bool canStore() const { return storeHindrance() == Hindrance::None; }
     // Stores the hash of code with a fresh random salt, keeping the file's other settings. False,
-    // with nothing written, if code is not CodeLength characters; false if the file cannot be written.
+    // with nothing written, if code is not CodeLength characters or storeHindrance() finds one;
+    // false if writing fails all the same.
     bool storeCode(const QString& code, int iterations = DefaultIterations) const;
-    // Whoever runs this may write the file: the folder it goes in takes new files (the file is
-    // written anew beside the old one and put in its place) and a file that is there is writable.
-    bool canStore() const;
 
     // The address the web site button opens: the stored one, or the default if none is stored. An
     // empty QUrl if the stored text is no http or https address.

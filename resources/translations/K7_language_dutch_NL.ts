@@ -889,6 +889,10 @@ Wilt u het vervangen?</translation>
         <source>Settings not saved, the unit&apos;s settings have not been read yet</source>
         <translation>Instellingen niet opgeslagen, de instellingen van de NLM-K7 zijn nog niet gelezen</translation>
     </message>
+    <message>
+        <source>The serial number is saved once a NLM-K7 is connected</source>
+        <translation>Het serienummer wordt opgeslagen zodra een NLM-K7 verbonden is</translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

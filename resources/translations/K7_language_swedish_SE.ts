@@ -884,6 +884,10 @@ Do you want to replace it?</source>
         <source>Settings not saved, the unit&apos;s settings have not been read yet</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The serial number is saved once a NLM-K7 is connected</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSoundPressureGraph</name>

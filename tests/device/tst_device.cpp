@@ -169,6 +169,8 @@ private slots:
 
     void buttonRequests_data();
     void buttonRequests();
+    void buttonsThatCannotActWithoutAUnit_data();
+    void buttonsThatCannotActWithoutAUnit();
     void websiteButton_data();
     void websiteButton();
     void manualButton_data();
@@ -505,7 +507,9 @@ void tst_Device::toolsRefuseACodeOfAnotherLength()
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(ServiceSettings::fileName());
-    for (const QString& program : {QStringLiteral(SERVICE_CODE_TOOL), QStringLiteral(SET_SERVICE_CODE)}) {
+    // The checkout's script builds the tool first and then runs it: tst_servicesettings runs it in
+    // a checkout of its own, where the build is no real one.
+    for (const QString& program : {QStringLiteral(SERVICE_CODE_TOOL)}) {
         QProcess process;
         process.start(program, {target});
         QVERIFY(process.waitForStarted());
@@ -640,6 +644,55 @@ void tst_Device::buttonRequests()
         QCOMPARE(QString::fromStdString(bench.unit().micSerialNumber), QStringLiteral("M1"));
         QCOMPARE(bench.w<QLineEdit>("lineEditSerialNumberMic")->text(), QStringLiteral("M1"));
     }
+}
+
+void tst_Device::buttonsThatCannotActWithoutAUnit_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("entry"); // the page's line edit and what is typed there first
+    QTest::addColumn<QString>("told");  // the box's text; none: the button is disabled
+    const QString saved = QStringLiteral("WARNING - No NLM-K7 connected\n\n"
+                                         "The serial number is saved once a NLM-K7 is connected.");
+    QTest::newRow("Save SerialNumber, NLM-K7") << "pushButtonSaveSerialNumber" << "lineEditSetSerialNumber,123456" << "";
+    QTest::newRow("Save SerialNumber, microphone") << "pushButtonSaveSerialNumberMic" << "lineEditSetSerialNumberMic,M1"
+                                                   << saved;
+    QTest::newRow("Start Test") << "pushButtonLedTest" << "" << "";
+    QTest::newRow("Calibrate microphone") << "pushButtonMicSensitivity" << "" << "";
+    QTest::newRow("Gain Adjust") << "pushButtonPreAmp" << "" << "";
+    QTest::newRow("Delete Samples") << "pushButtonDeleteSamples" << "" << "";
+    QTest::newRow("Unlock service mode") << "pushButtonServicePassword" << "" << "";
+    QTest::newRow("Set Date/Time") << "pushButtonRtc" << "" << "";
+}
+
+// With no unit a button that cannot act now is disabled, or says what becomes of the click. The
+// microphone's number waits in the queue and reaches the unit once one is connected.
+void tst_Device::buttonsThatCannotActWithoutAUnit()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, entry);
+    QFETCH(QString, told);
+    Bench bench;
+    auto* b = bench.w<QPushButton>(button);
+    if (!entry.isEmpty()) {
+        auto* edit = bench.w<QLineEdit>(entry.section(',', 0, 0));
+        if (edit->isEnabled())
+            enter(edit, entry.section(',', 1, 1));
+    }
+    k7test::BoxAnswerer answerer;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (told.isEmpty()) {
+        QVERIFY(!b->isEnabled());
+        QCOMPARE(answerer.count(), 0);
+        return;
+    }
+    QVERIFY(b->isEnabled());
+    QCOMPARE(answerer.count(), 1);
+    QCOMPARE(answerer.boxes().at(0).title, QStringLiteral("Caution"));
+    QCOMPARE(answerer.boxes().at(0).text, told);
+    QCOMPARE(answerer.boxes().at(0).icon, QMessageBox::Warning);
+    bench.connectUnit();
+    QCOMPARE(QString::fromStdString(bench.unit().micSerialNumber), entry.section(',', 1, 1));
 }
 
 // A handler in place of the desktop's browser, so the test sees what would be opened.

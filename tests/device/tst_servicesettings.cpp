@@ -56,8 +56,11 @@ private slots:
     void clockRecord();
     void dateStampBytes();
     void toolStoresBesideItselfByDefault();
-    void toolTypedAtATerminalDoesNotShowTheCode();
+    void toolTypedAtATerminal_data();
+    void toolTypedAtATerminal();
     void toolInterruptedAtThePromptGivesTheTerminalBack();
+    void scriptFromAPipe_data();
+    void scriptFromAPipe();
     void toolThatCannotStoreSaysSoBeforeAsking_data();
     void toolThatCannotStoreSaysSoBeforeAsking();
 };
@@ -223,6 +226,7 @@ void tst_ServiceSettings::fileThatIsNoSettingsFile()
     QVERIFY(log.contains(warning.arg(path)));
     QVERIFY(!settings.hasCode());
     QCOMPARE(settings.website().toString(), ServiceSettings::defaultWebsite());
+    QVERIFY(!settings.canStore());
     QVERIFY(!settings.storeCode(Code, 2000));
     QCOMPARE(k7test::specialFileKind(path), kind == "oversize" ? QStringLiteral("regular") : kind);
     QVERIFY(k7test::removeSpecialFile(path));
@@ -370,15 +374,19 @@ void tst_ServiceSettings::toolStoresBesideItselfByDefault()
 
 namespace {
 
+const QByteArray FirstPrompt = "Service access code (12 characters): ";
+const QByteArray SecondPrompt = "Service access code again: ";
+
 struct TerminalRun {
-    QByteArray shown;      // everything the terminal showed
-    bool prompted = false; // the tool asked for the code
-    bool echoes = false;   // the terminal echoes once the tool has ended
-    int status = -1;       // as waitpid tells it; -1 if the tool did not start
+    QByteArray shown;  // everything the terminal showed
+    int prompts = 0;   // how often the tool asked for the code
+    bool echoes = false; // the terminal echoes once the tool has ended
+    int status = -1;   // as waitpid tells it; -1 if the tool did not start
 };
 
-// Runs command on a terminal of its own and, once it asks for the code, types typed there.
-TerminalRun runAtTerminal(const QList<QByteArray>& command, const QByteArray& typed)
+// Runs command on a terminal of its own and answers each time it asks for the code with the next
+// of typed.
+TerminalRun runAtTerminal(const QList<QByteArray>& command, const QList<QByteArray>& typed)
 {
     TerminalRun run;
     std::vector<char*> argv;
@@ -397,10 +405,11 @@ TerminalRun runAtTerminal(const QList<QByteArray>& command, const QByteArray& ty
     // Everything the terminal shows until the tool has ended (EIO once the other side is closed).
     const QDeadlineTimer deadline(120000);
     const QDeadlineTimer promptDeadline(30000);
+    int answered = 0;
     for (;;) {
         pollfd fd{terminal, POLLIN, 0};
         const int ready = poll(&fd, 1, 1000);
-        if (deadline.hasExpired() || (!run.prompted && promptDeadline.hasExpired()))
+        if (deadline.hasExpired() || (run.prompts == 0 && promptDeadline.hasExpired()))
             break;
         if (ready == 0)
             continue;
@@ -410,12 +419,13 @@ TerminalRun runAtTerminal(const QList<QByteArray>& command, const QByteArray& ty
             break;
         if (n > 0)
             run.shown.append(buffer, int(n));
-        if (!run.prompted && run.shown.contains("Service access code")) {
+        run.prompts = run.shown.count(FirstPrompt) + run.shown.count(SecondPrompt);
+        if (run.prompts > answered && answered < typed.size()) {
             // Typed once the tool waits for it; a terminal that still echoes would show it now.
             QTest::qWait(200);
-            if (write(terminal, typed.constData(), size_t(typed.size())) != ssize_t(typed.size()))
+            const QByteArray& answer = typed.at(answered++);
+            if (write(terminal, answer.constData(), size_t(answer.size())) != ssize_t(answer.size()))
                 break;
-            run.prompted = true;
         }
     }
     termios after{};
@@ -429,73 +439,245 @@ TerminalRun runAtTerminal(const QList<QByteArray>& command, const QByteArray& ty
     return run;
 }
 
-// As an ordinary user: root writes any folder.
-QList<QByteArray> asUser(const QByteArray& tool)
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// As an ordinary user: root writes any folder and any file.
+QList<QByteArray> asUser(const QList<QByteArray>& command)
 {
     if (geteuid() != 0)
-        return {tool};
-    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tool};
+        return command;
+    return QList<QByteArray>{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
 }
+
+const QFileDevice::Permissions SystemFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+// A checkout of its own around the set-up script, whose build makes the tool: what the script
+// runs before its build finds no tool yet, and the build says "built" where the script's output goes.
+class Checkout {
+public:
+    Checkout()
+    {
+        QDir(root_.path()).mkpath("tools");
+        ok_ = QFile::copy(QStringLiteral(SET_SERVICE_CODE), script());
+        QFile setup(root_.filePath("tools/setup.sh"));
+        ok_ = ok_ && setup.open(QIODevice::WriteOnly);
+        setup.write("k7_install_packages() { :; }\n"
+                    "k7_build() { mkdir -p \"$1\" && cp '" SERVICE_CODE_TOOL "' \"$1/\" && echo built; }\n");
+        setup.close();
+        // An ordinary user's too: the build goes in it.
+        ok_ = ok_ && QFile::setPermissions(root_.path(), QFileDevice::Permissions(0x7777))
+              && QFile::setPermissions(root_.filePath("tools"), SystemFolder | QFileDevice::WriteOwner);
+    }
+    bool ok() const { return ok_; }
+    QString script() const { return root_.filePath("tools/set-service-code"); }
+
+private:
+    QTemporaryDir root_;
+    bool ok_ = false;
+};
+
+// The set-up tool as installed, in a folder an ordinary user may read, or the checkout's script.
+class Program {
+public:
+    explicit Program(const QString& which)
+    {
+        if (which == "script") {
+            command_ = checkout_.script();
+            ok_ = checkout_.ok();
+        } else {
+            command_ = bin_.filePath("nlm-k7-service-code");
+            ok_ = QFile::copy(QStringLiteral(SERVICE_CODE_TOOL), command_)
+                  && QFile::setPermissions(bin_.path(), SystemFolder | QFileDevice::WriteOwner);
+        }
+    }
+    bool ok() const { return ok_; }
+    QString path() const { return command_; }
+    QString folder() const { return bin_.path(); }
+
+private:
+    Checkout checkout_;
+    QTemporaryDir bin_;
+    QString command_;
+    bool ok_ = false;
+};
 
 } // namespace
 
-// What a technician sees at a terminal: a prompt, the code not echoed, and the terminal echoing
-// again once the tool has ended.
-void tst_ServiceSettings::toolTypedAtATerminalDoesNotShowTheCode()
+void tst_ServiceSettings::toolTypedAtATerminal_data()
 {
-    QTemporaryDir dir;
-    const TerminalRun run = runAtTerminal({SERVICE_CODE_TOOL, QFile::encodeName(dir.path())}, (Code + "\n").toUtf8());
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("prompts");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+    const QString differ = QStringLiteral("K7-Service#2");
+    for (const QString program : {"tool", "script"}) {
+        const QByteArray name = program.toLatin1();
+        QTest::newRow(name + ", the same twice") << program << QStringList{Code, Code} << 2 << 0
+                                                 << "Service access code stored in";
+        QTest::newRow(name + ", two that differ") << program << QStringList{Code, differ} << 2 << 1
+                                                  << "The two codes differ; nothing was stored.";
+        QTest::newRow(name + ", one character short") << program << QStringList{Code.left(11)} << 1 << 1
+                                                      << "must be exactly 12 characters long";
+    }
+}
 
-    QVERIFY2(run.prompted, run.shown.constData());
-    QVERIFY2(!run.shown.contains(Code.toUtf8()), run.shown.constData());
-    QVERIFY2(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0, run.shown.constData());
-    QVERIFY(run.shown.contains("Service access code stored in"));
+// What a technician sees at a terminal: a prompt, the code not echoed, asked again as a password
+// is, and the terminal echoing again once the tool has ended. The script builds first.
+void tst_ServiceSettings::toolTypedAtATerminal()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, typed);
+    QFETCH(int, prompts);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    const Program tool(program);
+    QVERIFY(tool.ok());
+    QTemporaryDir dir;
+    QList<QByteArray> answers;
+    for (const QString& t : typed)
+        answers << (t + "\n").toUtf8();
+    const TerminalRun run = runAtTerminal({QFile::encodeName(tool.path()), QFile::encodeName(dir.path())}, answers);
+
+    QVERIFY2(run.prompts == prompts, run.shown.constData());
+    for (const QString& t : typed)
+        QVERIFY2(!run.shown.contains(t.toUtf8()), run.shown.constData());
+    QVERIFY2(exitedWith(run.status, exitCode), run.shown.constData());
+    QVERIFY2(run.shown.contains(told.toUtf8()), run.shown.constData());
+    if (program == "script")
+        QVERIFY2(run.shown.indexOf("built") >= 0 && run.shown.indexOf("built") < run.shown.indexOf(FirstPrompt),
+                 run.shown.constData());
     QVERIFY(run.echoes);
-    QVERIFY(ServiceSettings(dir.filePath(ServiceSettings::fileName())).verifyCode(Code));
+    const ServiceSettings stored(dir.filePath(ServiceSettings::fileName()));
+    QCOMPARE(stored.verifyCode(Code), exitCode == 0);
+    QCOMPARE(QFile::exists(stored.path()), exitCode == 0);
 }
 
 // Ctrl-C while the code is typed ends the tool and leaves the terminal as it found it.
 void tst_ServiceSettings::toolInterruptedAtThePromptGivesTheTerminalBack()
 {
     QTemporaryDir dir;
-    const TerminalRun run = runAtTerminal({SERVICE_CODE_TOOL, QFile::encodeName(dir.path())}, "K7-Se\x03");
+    const TerminalRun run = runAtTerminal({SERVICE_CODE_TOOL, QFile::encodeName(dir.path())}, {"K7-Se\x03"});
 
-    QVERIFY2(run.prompted, run.shown.constData());
+    QVERIFY2(run.prompts == 1, run.shown.constData());
     QVERIFY2(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT, run.shown.constData());
     QVERIFY2(!run.shown.contains("K7-Se"), run.shown.constData());
     QVERIFY(run.echoes);
     QVERIFY(!QFile::exists(dir.filePath(ServiceSettings::fileName())));
 }
 
-void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking_data()
+// From a pipe the script, as the tool, reads one line, once it has built.
+void tst_ServiceSettings::scriptFromAPipe_data()
 {
-    QTest::addColumn<QString>("input");
-    QTest::newRow("terminal") << "terminal";
-    QTest::newRow("pipe, nothing sent") << "pipe";
-    QTest::newRow("/dev/null") << "null";
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the code") << Code << 0 << "Service access code stored in";
+    QTest::newRow("one character short") << Code.left(11) << 1 << "must be exactly 12 characters long";
 }
 
-// Installed in a system folder and run without root, the tool says at once that it cannot store
-// the code there, and how it can, rather than ask for a code it then throws away.
+void tst_ServiceSettings::scriptFromAPipe()
+{
+    QFETCH(QString, line);
+    QFETCH(int, exitCode);
+    QFETCH(QString, told);
+    const Checkout checkout;
+    QVERIFY(checkout.ok());
+    QTemporaryDir dir;
+    const QString target = dir.filePath(ServiceSettings::fileName());
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(checkout.script(), {target});
+    QVERIFY(process.waitForStarted());
+    process.write((line + "\n").toUtf8());
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray output = process.readAll();
+    QVERIFY2(process.exitCode() == exitCode, output.constData());
+    QVERIFY2(output.startsWith("built\n") && output.contains(told.toUtf8()), output.constData());
+    QVERIFY(!output.contains(line.toUtf8()));
+    QCOMPARE(ServiceSettings(target).verifyCode(Code), exitCode == 0);
+}
+
+void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("target"); // what stands where the file goes
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("reason");
+    const QString system = "; nothing was stored.\nA folder of the system needs root: run the tool with sudo.";
+    const QString notAFile = ": it is a directory, FIFO or device, not a settings file; nothing was stored.";
+    const QString tooLarge = ": it is larger than any settings file (over 1 MiB); nothing was stored.";
+    const QString noFolder = ": it is a link into a folder that does not exist; nothing was stored.";
+    const QString readOnly = ": the file is read-only; nothing was stored.";
+    QTest::newRow("system folder, terminal") << "tool" << "system folder" << "terminal" << system;
+    QTest::newRow("system folder, pipe, nothing sent") << "tool" << "system folder" << "pipe" << system;
+    QTest::newRow("system folder, /dev/null") << "tool" << "system folder" << "null" << system;
+    QTest::newRow("directory, terminal") << "tool" << "directory" << "terminal" << notAFile;
+    QTest::newRow("fifo, terminal") << "tool" << "fifo" << "terminal" << notAFile;
+    QTest::newRow("fifo, pipe, nothing sent") << "tool" << "fifo" << "pipe" << notAFile;
+    QTest::newRow("over 1 MiB, terminal") << "tool" << "oversize" << "terminal" << tooLarge;
+    QTest::newRow("link into a missing folder, terminal") << "tool" << "dangling link" << "terminal" << noFolder;
+    QTest::newRow("read-only file in the user's folder, terminal") << "tool" << "read-only" << "terminal" << readOnly;
+    QTest::newRow("read-only file in the user's folder, pipe") << "tool" << "read-only" << "pipe" << readOnly;
+    QTest::newRow("script, system folder, terminal") << "script" << "system folder" << "terminal" << system;
+    QTest::newRow("script, fifo, pipe, nothing sent") << "script" << "fifo" << "pipe" << notAFile;
+    QTest::newRow("script, read-only file, terminal") << "script" << "read-only" << "terminal" << readOnly;
+}
+
+// A file that cannot take the code is found before the code is asked for: the tool says why, and
+// how it can be stored where a folder of the system needs root, rather than ask for a code it then
+// throws away.
 void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking()
 {
+    QFETCH(QString, program);
+    QFETCH(QString, target);
     QFETCH(QString, input);
-    QTemporaryDir bin;
-    const QString tool = bin.filePath("nlm-k7-service-code");
-    QVERIFY(QFile::copy(QStringLiteral(SERVICE_CODE_TOOL), tool));
-    const QFileDevice::Permissions system = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    QVERIFY(QFile::setPermissions(bin.path(), system));
-    const QList<QByteArray> command = asUser(QFile::encodeName(tool));
+    QFETCH(QString, reason);
+    const Program tool(program);
+    QVERIFY(tool.ok());
+    QTemporaryDir dir;
+    // Installed in a system folder, the tool stores beside itself; the script names that folder.
+    const QString folder = target == "system folder" ? tool.folder() : dir.path();
+    const QString path = folder + "/" + ServiceSettings::fileName();
+    QList<QByteArray> command{QFile::encodeName(tool.path())};
+    if (program == "script" || target != "system folder")
+        command << QFile::encodeName(folder);
+    const QByteArray kept = "[Maker]\nWebSite=https://example.org\n";
+    if (target == "system folder") {
+        QVERIFY(QFile::setPermissions(folder, SystemFolder));
+    } else if (target == "dangling link") {
+        QVERIFY(QFile::link(dir.filePath("missing/") + ServiceSettings::fileName(), path));
+    } else if (target == "read-only") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        // The folder is the user's to write in.
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    } else {
+        QVERIFY(k7test::makeSpecialFile(target, path, FileCheck::MaxSettingsFileBytes + 1, kept));
+    }
+    // Root writes past any permission: those two are met as an ordinary user meets them.
+    if (target == "system folder" || target == "read-only")
+        command = asUser(command);
 
     QByteArray told;
     bool endedWithOne = false;
     if (input == "terminal") {
-        const TerminalRun run = runAtTerminal(command, (Code + "\n").toUtf8());
-        QVERIFY2(!run.prompted, run.shown.constData());
+        const TerminalRun run = runAtTerminal(command, {(Code + "\n").toUtf8(), (Code + "\n").toUtf8()});
+        QVERIFY2(run.prompts == 0, run.shown.constData());
         QVERIFY(run.echoes);
         told = run.shown;
-        endedWithOne = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1;
+        endedWithOne = exitedWith(run.status, 1);
     } else {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -514,15 +696,24 @@ void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking()
         told = process.readAll();
         endedWithOne = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1;
     }
-    QVERIFY(QFile::setPermissions(bin.path(), system | QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(folder, SystemFolder | QFileDevice::WriteOwner));
 
-    const QString path = bin.filePath(ServiceSettings::fileName());
     QVERIFY2(endedWithOne, told.constData());
-    QVERIFY2(told.contains("Cannot write " + QFile::encodeName(path) + "; nothing was stored."), told.constData());
-    QVERIFY2(told.contains("needs root") && told.contains("sudo"), told.constData());
+    told.replace("\r\n", "\n"); // a terminal ends its lines so
+    QVERIFY2(told.contains("Cannot write " + QFile::encodeName(path) + reason.toUtf8()), told.constData());
     QVERIFY2(!told.contains("Service access code"), told.constData());
     QVERIFY2(!told.contains("12 characters"), told.constData());
-    QVERIFY(!QFile::exists(path));
+    if (program == "script")
+        QVERIFY2(told.startsWith("built\n"), told.constData());
+    // Left as it was.
+    if (target == "system folder" || target == "dangling link")
+        QVERIFY(!QFile::exists(path));
+    else if (target == "read-only")
+        QCOMPARE(contentOf(path), kept);
+    else
+        QCOMPARE(k7test::specialFileKind(path), target == "oversize" ? QStringLiteral("regular") : target);
+    if (target != "system folder" && target != "read-only" && target != "dangling link")
+        QVERIFY(k7test::removeSpecialFile(path));
 }
 
 QTEST_GUILESS_MAIN(tst_ServiceSettings)

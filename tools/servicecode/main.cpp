@@ -38,8 +38,6 @@ public:
         hidden.c_lflag &= ~tcflag_t(ECHO);
         hidden.c_lflag |= ECHONL;
         active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden) == 0;
-        std::fputs("Service access code (12 characters): ", stderr);
-        std::fflush(stderr);
     }
     ~HiddenInput()
     {
@@ -49,9 +47,43 @@ public:
     HiddenInput(const HiddenInput&) = delete;
     HiddenInput& operator=(const HiddenInput&) = delete;
 
+    bool atTerminal() const { return active_; }
+
 private:
     bool active_ = false;
 };
+
+QString readCode(QTextStream& in, const char* prompt, bool atTerminal)
+{
+    if (atTerminal) {
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
+    }
+    QString code = in.readLine();
+    if (code.endsWith(QLatin1Char('\r')))
+        code.chop(1);
+    return code;
+}
+
+// Why the file cannot take the code, in the words a technician acts on.
+QString hindranceText(ServiceSettings::Hindrance hindrance)
+{
+    switch (hindrance) {
+    case ServiceSettings::Hindrance::None:
+        break;
+    case ServiceSettings::Hindrance::NotAFile:
+        return QStringLiteral(": it is a directory, FIFO or device, not a settings file");
+    case ServiceSettings::Hindrance::TooLarge:
+        return QStringLiteral(": it is larger than any settings file (over 1 MiB)");
+    case ServiceSettings::Hindrance::LinkIntoNoFolder:
+        return QStringLiteral(": it is a link into a folder that does not exist");
+    case ServiceSettings::Hindrance::FolderNotWritable:
+        return QString();
+    case ServiceSettings::Hindrance::FileNotWritable:
+        return QStringLiteral(": the file is read-only");
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -73,21 +105,28 @@ int main(int argc, char* argv[])
 
     const ServiceSettings settings(QFileInfo(path).absoluteFilePath());
     // Told before the code is asked for, not after it has been typed.
-    if (!settings.canStore()) {
-        err << "Cannot write " << settings.path() << "; nothing was stored.\n"
-            << "A folder of the system needs root: run the tool with sudo.\n";
+    const ServiceSettings::Hindrance hindrance = settings.storeHindrance();
+    if (hindrance != ServiceSettings::Hindrance::None) {
+        err << "Cannot write " << settings.path() << hindranceText(hindrance) << "; nothing was stored.\n";
+        if (hindrance == ServiceSettings::Hindrance::FolderNotWritable)
+            err << "A folder of the system needs root: run the tool with sudo.\n";
         return 1;
     }
 
+    // Typed unseen, a typo would become the code and nothing could unlock service mode: at a
+    // terminal it is typed twice, as a password is. A pipe gives one line.
     QString code;
     {
         const HiddenInput hidden;
         QTextStream in(stdin);
         in.setCodec("UTF-8");
-        code = in.readLine();
+        code = readCode(in, "Service access code (12 characters): ", hidden.atTerminal());
+        if (code.size() == ServiceSettings::CodeLength && hidden.atTerminal()
+            && readCode(in, "Service access code again: ", true) != code) {
+            err << "The two codes differ; nothing was stored.\n";
+            return 1;
+        }
     }
-    if (code.endsWith(QLatin1Char('\r')))
-        code.chop(1);
     if (code.size() != ServiceSettings::CodeLength) {
         err << "The service access code must be exactly " << ServiceSettings::CodeLength
             << " characters long; nothing was stored.\n";
