@@ -76,6 +76,13 @@ void tst_IntakeOrders::order_data()
     QTest::newRow("second factory reset asked while the first is due, the second refused")
         << true << Acts{{Typed, GrYe2, 31, 1}, {Leave, 0}, {Wait, 100}, {FactoryReset, 1, 1, 1}, {Wait, 10}, {Refuse, 2},
                         {ListChoice, f("Theater"), 2}};
+    // A start typed while a factory reset's answer is out: only that start stands over the reset.
+    QTest::newRow("start typed while a factory reset's answer is out")
+        << true << Acts{{AnswerLate, 2, 100}, {FactoryReset, 1}, {Typed, f("Start_1/0"), 8, 0}};
+    // The Leq time set aside for a reset the unit carried out does not come back with a later
+    // reset that it refuses.
+    QTest::newRow("reset refused after a reset carried out")
+        << true << Acts{{Typed, f("Leq_1"), 20, 0}, {FactoryReset, 1}, {Wait, 100}, {Refuse, 2}, {FactoryReset, 1}};
     // Values no control can show go back as the unit holds them when another field is changed.
     QTest::newRow("Leq time 0 held by the unit") << true << Acts{{Unasked, f("Leq_1"), 1, 1}, {ListChoice, f("Theater"), 2}};
     QTest::newRow("equaliser band at +14 dB held by the unit")
