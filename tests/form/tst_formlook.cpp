@@ -176,15 +176,22 @@ void tst_FormLook::keyboardFocusIsInSight()
             w->clearFocus();
             QCoreApplication::processEvents();
             const QImage without = picture(w);
+
             w->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
-            const int changed = pixelsInContrast(with, without);
+            // A grid laid out anew as a time field's range changes may move a box by a pixel: the
+            // focus is measured on what both pictures show.
+            const QSize common = with.size().boundedTo(without.size());
+            const int changed = pixelsInContrast(with.copy(QRect(QPoint(), common)), without.copy(QRect(QPoint(), common)));
             const int needed = twoPixelLine(w->size());
             if (changed < needed) {
-                (qobject_cast<QSlider*>(w) ? faintSliders : faint)
-                    << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
-                with.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
-                without.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
+                const bool slider = qobject_cast<QSlider*>(w);
+                (slider ? faintSliders : faint) << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
+                // To look at: only what is not known to fall short.
+                if (!slider) {
+                    with.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
+                    without.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
+                }
             }
             if (w == first)
                 break;
