@@ -472,6 +472,13 @@ struct Act : rc::state::Command<Model, World> {
             parts << QString::number(s).rightJustified(2, '0');
         // Entered anew: a field the cursor is already in is left first.
         w.leave();
+        // Keys go to the active window: the user types once the window is active again (after a
+        // box, say), as it becomes when clicked.
+        if (QApplication::activeWindow() != ctl->window())
+            w.focusMayMove([&] {
+                QApplication::setActiveWindow(ctl->window());
+                QCoreApplication::processEvents();
+            });
         if (w.focusOn(ctl)) {
             w.bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
