@@ -465,15 +465,21 @@ public:
     Checkout()
     {
         QDir(root_.path()).mkpath("tools");
+        QDir(root_.path()).mkpath("made");
         ok_ = QFile::copy(QStringLiteral(SET_SERVICE_CODE), script());
+        // The build copies the tool from within the checkout: an ordinary user may not reach the
+        // build folder of the test.
+        const QString made = root_.filePath("made/nlm-k7-service-code");
+        ok_ = ok_ && QFile::copy(QStringLiteral(SERVICE_CODE_TOOL), made);
         QFile setup(root_.filePath("tools/setup.sh"));
         ok_ = ok_ && setup.open(QIODevice::WriteOnly);
         setup.write("k7_install_packages() { :; }\n"
-                    "k7_build() { mkdir -p \"$1\" && cp '" SERVICE_CODE_TOOL "' \"$1/\" && echo built; }\n");
+                    "k7_build() { mkdir -p \"$1\" && cp '" + QFile::encodeName(made) + "' \"$1/\" && echo built; }\n");
         setup.close();
         // An ordinary user's too: the build goes in it.
         ok_ = ok_ && QFile::setPermissions(root_.path(), QFileDevice::Permissions(0x7777))
-              && QFile::setPermissions(root_.filePath("tools"), SystemFolder | QFileDevice::WriteOwner);
+              && QFile::setPermissions(root_.filePath("tools"), SystemFolder | QFileDevice::WriteOwner)
+              && QFile::setPermissions(root_.filePath("made"), SystemFolder | QFileDevice::WriteOwner);
     }
     bool ok() const { return ok_; }
     QString script() const { return root_.filePath("tools/set-service-code"); }
