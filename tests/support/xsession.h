@@ -2,7 +2,6 @@
 // An X server of the test's own (Xvfb) with a window manager (openbox) on it, and the programs
 // the test starts there. Everything started is ended when the session goes.
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -81,17 +80,22 @@ public:
     // window manager manages the screen: a window shown before that is never framed by it.
     bool open(QSize screen)
     {
-        int n = 90;
-        while (n < 200 && (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-                           || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))))
-            ++n;
-        display_ = QStringLiteral(":%1").arg(n);
+        // The server picks a free display and says which: tests that run side by side never
+        // take the same one.
         server_ = start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-                        {display_, "-screen", "0", QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                         "-nolisten", "tcp"},
-                        display_);
-        if (!QTest::qWaitFor([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); }, 20000))
+                        {"-displayfd", "1", "-screen", "0",
+                         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"},
+                        QString(), {}, QProcess::SeparateChannels);
+        QByteArray said;
+        if (!QTest::qWaitFor(
+                [&] {
+                    server_->waitForReadyRead(100);
+                    said += server_->readAllStandardOutput();
+                    return said.contains('\n');
+                },
+                20000))
             return false;
+        display_ = QStringLiteral(":%1").arg(said.trimmed().toInt());
         wm_ = start(QStandardPaths::findExecutable(QStringLiteral("openbox")), {"--sm-disable"}, display_);
         const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
         return QTest::qWaitFor([&] { return windowManagerReady(xprop, display_); }, 20000);
