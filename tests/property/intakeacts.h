@@ -148,7 +148,7 @@ struct Act : rc::state::Command<Model, World> {
                 const bool over = under && (under == ctl || ctl->isAncestorOf(under));
                 w.focusMayMove([&] { onscreen::wheelOver(ctl, notch); });
                 if (w.focusOn(ctl) && over && scrolled() == before) {
-                    const int to = std::clamp(start + notch, fd.low, fd.high);
+                    const int to = w.boxHolds(f, std::clamp(start + notch, fd.low, fd.high));
                     if (w.editing == ctl)
                         w.editValue = to == *from ? std::optional<int>() : std::optional<int>(fromShown(f, to));
                     else
@@ -169,7 +169,7 @@ struct Act : rc::state::Command<Model, World> {
             if (same && w.editing == ctl)
                 w.editValue = pending;
             if (kind == Typed) {
-                const int v = drawn(w, f);
+                const int v = w.boxHolds(f, drawn(w, f));
                 w.begin(f, ctl, fromShown(f, v));
                 auto* spin = qobject_cast<QAbstractSpinBox*>(ctl);
                 spin->selectAll();
@@ -177,7 +177,9 @@ struct Act : rc::state::Command<Model, World> {
             } else {
                 const int steps = std::abs(b) % 4 + 1;
                 const int start = w.editing == ctl && w.editValue ? shownOf(f, *w.editValue) : *from;
-                const int to = std::clamp(start + (c % 2 ? -steps : steps), fd.low, fd.high);
+                int to = start;
+                for (int i = 0; i < steps; ++i)
+                    to = w.boxHolds(f, std::clamp(to + (c % 2 ? -1 : 1), fd.low, fd.high));
                 w.begin(f, ctl, to == *from ? std::optional<int>() : std::optional<int>(fromShown(f, to)));
                 for (int i = 0; i < steps; ++i)
                     QTest::keyClick(ctl, c % 2 ? Qt::Key_Down : Qt::Key_Up);

@@ -333,6 +333,7 @@ public:
     std::vector<Sent> sent;
     long generation = 0;
     std::optional<Record> programRec; // the newest record the program got or sent
+    std::optional<Record> windowRec;  // what the window's controls showed when the last connection went
     long programGeneration = -1;
     int lightSlider = 80;             // what the brightness slider shows under the automatic light
     bool refuseArmed[256] = {};
@@ -370,6 +371,30 @@ public:
         if (programRec)
             return shownOf(f, valueIn(programRec->data(), f));
         return std::nullopt;
+    }
+    // What a field's controls last showed, as the record holds it: the user's act shown, else the
+    // newest record this window showed, of this connection or the one before.
+    std::optional<int> shownRaw(int f) const
+    {
+        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
+            if (!setAside(*it) && it->shown)
+                return it->value;
+        for (const auto& r : {programRec, windowRec})
+            if (r)
+                return valueIn(r->data(), f);
+        return std::nullopt;
+    }
+    // What a threshold box shows of a value typed or stepped into it: held at once to the bound
+    // that its partner, as the controls show it, sets, and within the box's range. Before the
+    // window's first record the bound is 0: a green/yellow box holds at its lowest.
+    int boxHolds(int f, int v) const
+    {
+        const int partner = partnerOf(f);
+        if (partner < 0)
+            return v;
+        const auto p = shownRaw(partner);
+        const int limit = p ? uint8_t(isGreenYellow(f) ? *p - 1 : *p + 1) : 0;
+        return std::clamp(isGreenYellow(f) ? std::min(v, limit) : std::max(v, limit), fields[f].low, fields[f].high);
     }
     std::optional<uint8_t> viewByte(size_t i) const
     {
@@ -477,6 +502,10 @@ public:
         bench.w<QWidget>("groupBoxMicEq")->setVisible(true); // as "-cal" shows it
         activate(true);
         page.clear();
+        // Its controls have shown no record yet.
+        windowRec.reset();
+        programRec.reset();
+        programGeneration = -1;
         slotShown = 0; // a new window shows the first slot
         editing = nullptr;
     }
@@ -521,6 +550,14 @@ public:
 
     void forgetConnection()
     {
+        // The controls keep showing it until the new unit's record comes.
+        if (programRec || windowRec) {
+            Record r = programRec ? *programRec : *windowRec;
+            for (int f = 0; f < FieldCount; ++f)
+                if (const auto v = shownRaw(f))
+                    setValueIn(r.data(), f, *v);
+            windowRec = r;
+        }
         for (auto& q : unsent)
             q.clear();
         for (auto& q : unsentBits)

@@ -91,6 +91,12 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{Unasked, GrYe2, 2, 1}, {ListChoice, f("Theater"), 2}};
     QTest::newRow("threshold box stepped before the new window's first record")
         << true << Acts{{Reopen, 0}, {Arrows, GrYe2, 0, 0}};
+    // Until the window's first record a green/yellow box has no bound above 0 and holds at its lowest.
+    QTest::newRow("green/yellow typed before the new window's first record")
+        << true << Acts{{Reopen, 0}, {Typed, GrYe2, 20, 1}, {Leave, 0}};
+    // 100 typed over the LED bar's yellow/red of 100 shows 99 at once: the notch down gives 98.
+    QTest::newRow("threshold typed over its partner, then turned by the wheel")
+        << true << Acts{{Typed, f("GrYe_4"), 193498, 1}, {Wheel, f("GrYe_4"), 0, 0}};
     QTest::newRow("slider pushed against its end before the new window's first record")
         << true << Acts{{Reopen, 0}, {Dragged, f("Leq_1"), 0}};
     QTest::newRow("factory reset confirmed, then refused by the unit when the request reaches it")
