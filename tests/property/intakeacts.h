@@ -21,7 +21,7 @@ struct Model {
 };
 
 enum Kind {
-    Wait,        // a: ticks
+    Wait,        // a: ticks, past the give-up time where a % 8 == 7
     Typed,       // a: field, b: value pick, c: 0 leave at once (Tab), else leave later
     Wheel,       // a: field, b: notches
     Arrows,      // a: field, b: steps, c: as Typed
@@ -114,7 +114,8 @@ struct Act : rc::state::Command<Model, World> {
         const Field& fd = fields[f];
         switch (kind) {
         case Wait:
-            w.tick(std::abs(a) % 300 + 1);
+            // One wait in eight outlasts the time after which a lost answer is given up.
+            w.tick(std::abs(a) % 8 == 7 ? 1000 + std::abs(a) % 300 : std::abs(a) % 300 + 1);
             break;
         case Typed:
         case Arrows:

@@ -271,6 +271,8 @@ public:
         K7param::setLedBarGreenYellow(a, 70);
         K7param::setLedBarYellowRed(a, 100);
         K7param::setBreakerDelay(a, 13 * K7param::BreakerTicksPerSecond);
+        // Monday's night from 22:00, an hour before the factory's.
+        K7param::setTimeSlotStart(a, 0, 2, BcdTime::withTime(K7param::timeSlotStart(a, 0, 2), 22, 0, 0));
         uint8_t* b = other.app().params().data();
         K7param::setLeqTime(b, 0, 44);
         K7param::setGreenYellow(b, 1, 50);

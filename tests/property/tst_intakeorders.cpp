@@ -79,6 +79,19 @@ void tst_IntakeOrders::order_data()
     // A start typed while a factory reset's answer is out: only that start stands over the reset.
     QTest::newRow("start typed while a factory reset's answer is out")
         << true << Acts{{AnswerLate, 2, 100}, {FactoryReset, 1}, {Typed, f("Start_1/0"), 8, 0}};
+    // The unit refuses the write of the second start; the first start, typed before the
+    // read-back comes, carries only itself.
+    QTest::newRow("start typed while a refused start's read-back is out")
+        << true << Acts{{Refuse, 1}, {AnswerLate, 0, 200}, {Typed, f("Start_1/1"), 20, 0}, {Wait, 100},
+                        {Typed, f("Start_1/0"), 8, 0}};
+    // A reset whose answer is lost is given up once its record is asked again: what was set
+    // aside for it is gone, and what the user changes next reaches the unit.
+    QTest::newRow("change after a factory reset whose answer was lost")
+        << true << Acts{{Typed, f("Leq_1"), 20, 0}, {Lose, 2}, {FactoryReset, 1}, {Wait, 299}, {Wait, 299}, {Wait, 299},
+                        {Wait, 299}, {Wait, 299}, {ListChoice, f("Theater"), 2}};
+    QTest::newRow("refused reset after one whose answer was lost")
+        << true << Acts{{Typed, f("Leq_1"), 20, 0}, {Lose, 2}, {FactoryReset, 1}, {Wait, 299}, {Wait, 299}, {Wait, 299},
+                        {Wait, 299}, {Wait, 299}, {Refuse, 2}, {FactoryReset, 1}};
     // The Leq time set aside for a reset the unit carried out does not come back with a later
     // reset that it refuses.
     QTest::newRow("reset refused after a reset carried out")
