@@ -615,9 +615,11 @@ public:
         sim::AppUnit* u = unit();
         if (!u)
             return;
-        // The rules are checked here, against what the user did; the unit's own check holds every
-        // record to the controls' ranges, which a field the user never changed need not keep.
+        // The unit checks what a write changes against its rules; a restore or the default plan
+        // is taken as it stands, so only a write that carries none of them must pass.
+        const std::vector<std::string> breaks = u->ruleBreaks();
         u->clearRuleBreaks();
+        wholeCarried = false;
         const auto& requests = u->requests();
         for (; seen < requests.size(); ++seen) {
             const auto& r = requests[seen];
@@ -633,7 +635,10 @@ public:
             if (r.command == CmdSetParameters && r.payload.size() == K7paramSize)
                 writeArrives(r.payload.data(), refused);
         }
+        if (!breaks.empty() && !wholeCarried)
+            fail("the unit found a write against its rules: " + breaks.front());
     }
+    bool wholeCarried = false; // a write of the last scan carried a restore or the default plan
 
     void resetArrives(bool refused)
     {
@@ -710,6 +715,7 @@ public:
                 if (!setAside(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv)
                     matched = k;
             if (matched >= 0) {
+                wholeCarried |= !q[size_t(matched)].control;
                 q.erase(q.begin(), q.begin() + matched + 1);
                 continue;
             }
@@ -738,6 +744,7 @@ public:
                 if (!setAside(q[size_t(k)]) && q[size_t(k)].value == pv)
                     matched = k;
             if (matched >= 0) {
+                wholeCarried = true;
                 q.erase(q.begin(), q.begin() + matched + 1);
                 continue;
             }
