@@ -475,8 +475,12 @@ public:
     {
         programRec = r;
         programGeneration = gen;
+        // The slider shows the record's brightness, unless the user's own value stands in it: an
+        // act not yet sent, or a turn of it still under way.
+        const int field = fieldIndex("Illumination");
+        const bool users = standing(field) || (editing && editField == field && editValue);
         const int light = K7param::illumination(r.data());
-        if (light <= 100)
+        if (light <= 100 && !users)
             lightSlider = std::max(light, 10);
     }
 

@@ -116,6 +116,11 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{FactoryReset, 3}, {Refuse, 380}};
     QTest::newRow("slider released where it stood after a factory reset, before its record")
         << true << Acts{{Unasked, f("YeRd_4"), 96}, {FactoryReset, 3}, {Dragged, f("YeRd_4"), 0}};
+    // The read-back of the threshold's write comes while the brightness is turned: the slider
+    // keeps the turned value, and the automatic light switched off again gives that back.
+    QTest::newRow("automatic light on and off after a brightness turned during a read-back")
+        << true << Acts{{Typed, GrYe2, 0, 0}, {Wheel, f("Illumination"), 0, 0}, {Wait, 46}, {AutoLight, 15}, {Wait, 30},
+                        {AutoLight, 0}};
     QTest::newRow("brightness slider left after the automatic light was switched on")
         << true << Acts{{Dragged, f("Illumination"), 0}, {AutoLight, 1}, {Typed, GrYe2, 0, 0}};
 }
