@@ -150,9 +150,9 @@ private slots:
 };
 
 // Each control that Tab stops at, from the start of every page on round the window until Tab comes
-// back there, drawn with the focus as Tab gives it and without. The focus shows as WCAG 2.4.13 asks:
-// at least the area of a two-pixel line around the control changes, each pixel of it with a
-// contrast of 3:1 or more.
+// back there, drawn with the focus as Tab gives it and without. The focus shows plainly: at least
+// the area of a two-pixel line around the control changes, each pixel of it with a contrast of 3:1
+// or more.
 void tst_FormLook::keyboardFocusIsInSight()
 {
     Form form;
@@ -161,7 +161,7 @@ void tst_FormLook::keyboardFocusIsInSight()
     auto* menu = form.window.findChild<QStackedWidget*>("stackedWidgetMenu");
     // The menu page that the menu shows with each controls page.
     const int menuOf[] = {1, 0, 0, 0, 4, 0, 0, 2, 3};
-    QStringList faint, faintSliders, unseen;
+    QStringList faint, unseen;
     QSet<QWidget*> measured;
     QSet<QString> kinds;
     for (int page = 0; page < controls->count(); ++page) {
@@ -211,13 +211,9 @@ void tst_FormLook::keyboardFocusIsInSight()
             const int changed = pixelsInContrast(with.copy(QRect(QPoint(), common)), without.copy(QRect(QPoint(), common)));
             const int needed = twoPixelLine(w->size());
             if (changed < needed) {
-                const bool slider = qobject_cast<QSlider*>(w);
-                (slider ? faintSliders : faint) << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
-                // To look at: only what is not known to fall short.
-                if (!slider) {
-                    with.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
-                    without.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
-                }
+                faint << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
+                with.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
+                without.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
             }
             if (w == first)
                 break;
@@ -231,12 +227,6 @@ void tst_FormLook::keyboardFocusIsInSight()
                                                         "against the two-pixel line): %2")
                                              .arg(faint.size())
                                              .arg(faint.join(", "))));
-    // A slider shows the focus only by the colour of its one-pixel frame: a wider frame, or a rule
-    // for its groove with the focus, moves the handle from under a press or a drag.
-    QEXPECT_FAIL("", "sliders show the focus by a one-pixel frame", Continue);
-    QVERIFY2(faintSliders.isEmpty(), qPrintable(QStringLiteral("the focus is too faint on %1 sliders: %2")
-                                                    .arg(faintSliders.size())
-                                                    .arg(faintSliders.join(", "))));
 }
 
 // Every slider of the form, pressed on its handle while another control has the focus and dragged:
