@@ -1,7 +1,10 @@
 // The form as a user looks at it: every control that Tab stops at shows that it has the keyboard
-// focus plainly, a disabled button looks disabled, and the open list of a combo box keeps its 1-px border.
+// focus plainly, a slider's handle stays under the press that gives it the focus, a disabled button
+// looks disabled, and the open list of a combo box keeps its 1-px border.
 
 #include "ui_mainwindow.h"
+
+#include "commitwidgets/commitpage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,6 +16,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include <cmath>
@@ -98,6 +103,26 @@ int twoPixelLine(const QSize& size)
     return w * h - qMax(0, w - 4) * qMax(0, h - 4);
 }
 
+// Where the style draws a part of the slider as it stands, the focus included.
+QRect sliderPart(const QSlider* slider, QStyle::SubControl part)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = slider->orientation();
+    if (slider->orientation() == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = slider->sliderPosition();
+    opt.sliderValue = slider->value();
+    opt.singleStep = slider->singleStep();
+    opt.pageStep = slider->pageStep();
+    opt.upsideDown = slider->orientation() == Qt::Horizontal ? slider->invertedAppearance()
+                                                             : !slider->invertedAppearance();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
+}
+
 QString nameOf(const QWidget* w)
 {
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
@@ -119,14 +144,15 @@ class tst_FormLook : public QObject {
 private slots:
     void initTestCase() { testHandler = qInstallMessageHandler(dropSizeHintNotes); }
     void keyboardFocusIsInSight();
+    void sliderHandleStaysUnderThePress();
     void disabledButtonLooksDisabled();
     void openListKeepsItsBorder();
 };
 
 // Each control that Tab stops at, from the start of every page on round the window until Tab comes
-// back there, drawn with the focus as Tab gives it and without. The focus shows as WCAG 2.4.13 asks:
-// at least the area of a two-pixel line around the control changes, each pixel of it with a
-// contrast of 3:1 or more.
+// back there, drawn with the focus as Tab gives it and without. The focus shows plainly: at least
+// the area of a two-pixel line around the control changes, each pixel of it with a contrast of 3:1
+// or more.
 void tst_FormLook::keyboardFocusIsInSight()
 {
     Form form;
@@ -135,7 +161,7 @@ void tst_FormLook::keyboardFocusIsInSight()
     auto* menu = form.window.findChild<QStackedWidget*>("stackedWidgetMenu");
     // The menu page that the menu shows with each controls page.
     const int menuOf[] = {1, 0, 0, 0, 4, 0, 0, 2, 3};
-    QStringList faint, faintSliders, unseen;
+    QStringList faint, unseen;
     QSet<QWidget*> measured;
     QSet<QString> kinds;
     for (int page = 0; page < controls->count(); ++page) {
@@ -185,13 +211,9 @@ void tst_FormLook::keyboardFocusIsInSight()
             const int changed = pixelsInContrast(with.copy(QRect(QPoint(), common)), without.copy(QRect(QPoint(), common)));
             const int needed = twoPixelLine(w->size());
             if (changed < needed) {
-                const bool slider = qobject_cast<QSlider*>(w);
-                (slider ? faintSliders : faint) << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
-                // To look at: only what is not known to fall short.
-                if (!slider) {
-                    with.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
-                    without.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
-                }
+                faint << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
+                with.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
+                without.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
             }
             if (w == first)
                 break;
@@ -205,12 +227,79 @@ void tst_FormLook::keyboardFocusIsInSight()
                                                         "against the two-pixel line): %2")
                                              .arg(faint.size())
                                              .arg(faint.join(", "))));
-    // A slider shows the focus only by the colour of its one-pixel frame: a wider frame, or a rule
-    // for its groove with the focus, moves the handle from under a press or a drag.
-    QEXPECT_FAIL("", "sliders show the focus by a one-pixel frame", Continue);
-    QVERIFY2(faintSliders.isEmpty(), qPrintable(QStringLiteral("the focus is too faint on %1 sliders: %2")
-                                                    .arg(faintSliders.size())
-                                                    .arg(faintSliders.join(", "))));
+}
+
+// Every slider of the form, pressed on its handle while another control has the focus and dragged:
+// the focus the press gives it moves neither the slider nor its handle, not even once the page is
+// laid out anew while it has the focus, so the handle stays under the pointer and the value comes
+// out as in the same drag of a slider that had the focus already.
+void tst_FormLook::sliderHandleStaysUnderThePress()
+{
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto where = [&form](const QSlider* slider) {
+        const QRect placed(slider->mapTo(&form.window, QPoint()), slider->size());
+        const QRect handle = sliderPart(slider, QStyle::SC_SliderHandle);
+        return QStringLiteral("at %1,%2 %3x%4 with the handle at %5,%6 %7x%8")
+            .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
+            .arg(handle.x()).arg(handle.y()).arg(handle.width()).arg(handle.height());
+    };
+    QStringList moved, astray;
+    QSet<QString> kinds;
+    for (QSlider* slider : form.window.findChildren<QSlider*>()) {
+        bringToFront(slider);
+        if (!slider->isVisible() || !slider->isEnabled())
+            continue;
+        const int start = (slider->minimum() + slider->maximum()) / 2;
+        // A quarter of the way the handle can go.
+        const QRect groove = sliderPart(slider, QStyle::SC_SliderGroove);
+        const QRect handle = sliderPart(slider, QStyle::SC_SliderHandle);
+        const QPoint by = slider->orientation() == Qt::Horizontal ? QPoint((groove.width() - handle.width()) / 4, 0)
+                                                                  : QPoint(0, (groove.height() - handle.height()) / 4);
+        // Pressed on the handle and dragged; the value while the button is still held.
+        const auto drag = [&](QString* before, QString* after) {
+            slider->setValue(start);
+            settle();
+            const QPoint press = sliderPart(slider, QStyle::SC_SliderHandle).center();
+            *before = where(slider);
+            QTest::mousePress(slider, Qt::LeftButton, {}, press);
+            slider->updateGeometry();
+            settle();
+            *after = where(slider);
+            if (!slider->isSliderDown())
+                astray << nameOf(slider) + " missed by the press";
+            commitpage::mouseMoveHeld(slider, press + by);
+            const int value = slider->value();
+            if (!sliderPart(slider, QStyle::SC_SliderHandle).contains(press + by))
+                astray << nameOf(slider) + " left behind by the pointer";
+            QTest::mouseRelease(slider, Qt::LeftButton, {}, press + by);
+            return value;
+        };
+        form.ui.pushButtonConfiguration->setFocus(Qt::TabFocusReason);
+        QVERIFY(form.ui.pushButtonConfiguration->hasFocus());
+        QString before, after, ignored;
+        const int fromElsewhere = drag(&before, &after);
+        QVERIFY2(slider->hasFocus(), qPrintable("the press gave no focus to " + nameOf(slider)));
+        const int withFocus = drag(&ignored, &ignored);
+        QVERIFY2(withFocus != start, qPrintable("the drag did not move " + nameOf(slider)));
+        if (after != before)
+            moved << QStringLiteral("%1 %2 before the press, %3 after it").arg(nameOf(slider), before, after);
+        else if (fromElsewhere != withFocus)
+            moved << QStringLiteral("%1 dragged to %2 from without the focus, to %3 with it")
+                         .arg(nameOf(slider)).arg(fromElsewhere).arg(withFocus);
+        kinds << QString::fromLatin1(slider->metaObject()->className());
+    }
+    // Upright and across, plain and threshold sliders.
+    QVERIFY2(kinds.contains("st_slider") && kinds.contains("ThresholdSlider") && kinds.contains("clsEqSlider"),
+             qPrintable("sliders dragged: " + QStringList(kinds.values()).join(", ")));
+    QVERIFY2(moved.isEmpty(), qPrintable("the focus moves the slider: " + moved.join("; ")));
+    QVERIFY2(astray.isEmpty(), qPrintable("the handle is not under the pointer: " + astray.join(", ")));
 }
 
 // Every button of the form, enabled and disabled.
