@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "commitwidgets/commitpage.h"
+#include "commitwidgets/sliderhandle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include <cmath>
@@ -101,26 +101,6 @@ int twoPixelLine(const QSize& size)
 {
     const int w = size.width(), h = size.height();
     return w * h - qMax(0, w - 4) * qMax(0, h - 4);
-}
-
-// Where the style draws a part of the slider as it stands, the focus included.
-QRect sliderPart(const QSlider* slider, QStyle::SubControl part)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(slider);
-    opt.subControls = QStyle::SC_All;
-    opt.orientation = slider->orientation();
-    if (slider->orientation() == Qt::Horizontal)
-        opt.state |= QStyle::State_Horizontal;
-    opt.minimum = slider->minimum();
-    opt.maximum = slider->maximum();
-    opt.sliderPosition = slider->sliderPosition();
-    opt.sliderValue = slider->value();
-    opt.singleStep = slider->singleStep();
-    opt.pageStep = slider->pageStep();
-    opt.upsideDown = slider->orientation() == Qt::Horizontal ? slider->invertedAppearance()
-                                                             : !slider->invertedAppearance();
-    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
 }
 
 QString nameOf(const QWidget* w)
@@ -245,7 +225,7 @@ void tst_FormLook::sliderHandleStaysUnderThePress()
     };
     const auto where = [&form](const QSlider* slider) {
         const QRect placed(slider->mapTo(&form.window, QPoint()), slider->size());
-        const QRect handle = sliderPart(slider, QStyle::SC_SliderHandle);
+        const QRect handle = commitpage::sliderPart(slider, QStyle::SC_SliderHandle);
         return QStringLiteral("at %1,%2 %3x%4 with the handle at %5,%6 %7x%8")
             .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
             .arg(handle.x()).arg(handle.y()).arg(handle.width()).arg(handle.height());
@@ -258,15 +238,15 @@ void tst_FormLook::sliderHandleStaysUnderThePress()
             continue;
         const int start = (slider->minimum() + slider->maximum()) / 2;
         // A quarter of the way the handle can go.
-        const QRect groove = sliderPart(slider, QStyle::SC_SliderGroove);
-        const QRect handle = sliderPart(slider, QStyle::SC_SliderHandle);
+        const QRect groove = commitpage::sliderPart(slider, QStyle::SC_SliderGroove);
+        const QRect handle = commitpage::sliderPart(slider, QStyle::SC_SliderHandle);
         const QPoint by = slider->orientation() == Qt::Horizontal ? QPoint((groove.width() - handle.width()) / 4, 0)
                                                                   : QPoint(0, (groove.height() - handle.height()) / 4);
         // Pressed on the handle and dragged; the value while the button is still held.
         const auto drag = [&](QString* before, QString* after) {
             slider->setValue(start);
             settle();
-            const QPoint press = sliderPart(slider, QStyle::SC_SliderHandle).center();
+            const QPoint press = commitpage::sliderPart(slider, QStyle::SC_SliderHandle).center();
             *before = where(slider);
             QTest::mousePress(slider, Qt::LeftButton, {}, press);
             slider->updateGeometry();
@@ -276,7 +256,7 @@ void tst_FormLook::sliderHandleStaysUnderThePress()
                 astray << nameOf(slider) + " missed by the press";
             commitpage::mouseMoveHeld(slider, press + by);
             const int value = slider->value();
-            if (!sliderPart(slider, QStyle::SC_SliderHandle).contains(press + by))
+            if (!commitpage::sliderPart(slider, QStyle::SC_SliderHandle).contains(press + by))
                 astray << nameOf(slider) + " left behind by the pointer";
             QTest::mouseRelease(slider, Qt::LeftButton, {}, press + by);
             return value;

@@ -559,36 +559,16 @@ struct Act : rc::state::Command<Model, World> {
         return low + std::abs(b) % (high - low + 1);
     }
 
-    static QStyleOptionSlider sliderOption(const QSlider* slider, int value)
-    {
-        QStyleOptionSlider opt;
-        opt.initFrom(slider);
-        opt.subControls = QStyle::SC_All;
-        opt.orientation = slider->orientation();
-        opt.minimum = slider->minimum();
-        opt.maximum = slider->maximum();
-        opt.sliderPosition = value;
-        opt.sliderValue = value;
-        opt.singleStep = slider->singleStep();
-        opt.pageStep = slider->pageStep();
-        opt.tickPosition = slider->tickPosition();
-        opt.tickInterval = slider->tickInterval();
-        if (slider->orientation() == Qt::Horizontal)
-            opt.state |= QStyle::State_Horizontal;
-        opt.upsideDown = slider->orientation() == Qt::Horizontal ? slider->invertedAppearance()
-                                                                 : !slider->invertedAppearance();
-        return opt;
-    }
     // Where the handle of a slider showing value is drawn.
     static QRect handleAt(const QSlider* slider, int value)
     {
-        const QStyleOptionSlider opt = sliderOption(slider, value);
+        const QStyleOptionSlider opt = commitpage::sliderOption(slider, value);
         return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
     }
     // The value a slider's handle dragged by pixels stands for, as the style maps a position.
     static int dragged(const QSlider* slider, const QRect& handle, int pixels)
     {
-        const QStyleOptionSlider opt = sliderOption(slider, slider->minimum());
+        const QStyleOptionSlider opt = commitpage::sliderOption(slider, slider->minimum());
         const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, slider);
         const bool across = slider->orientation() == Qt::Horizontal;
         const int length = across ? handle.width() : handle.height();
