@@ -60,6 +60,18 @@ void confirmFactoryReset(Bench& bench, k7test::BoxAnswerer& boxes)
     formpages::show(bench, formpages::named("displays"));
 }
 
+// The window on screen at full HD and on its displays page, with the answerer of its boxes.
+struct DisplaysPage {
+    explicit DisplaysPage(Bench& bench) : onScreen(bench, {1920, 1061})
+    {
+        shown = QTest::qWaitForWindowActive(onScreen.window);
+        formpages::show(bench, formpages::named("displays"));
+    }
+    const ShownWindow onScreen;
+    bool shown = false;
+    k7test::BoxAnswerer boxes;
+};
+
 // The unit sends its record on its own, as after a change made on the unit itself.
 void unitSendsItsRecord(sim::AppUnit& unit)
 {
@@ -132,17 +144,15 @@ void tst_WindowReset::resetAskedTwiceOneRefused()
         K7param::setGreenYellow(unit.params().data(), d, 52);
     unit.setAcknowledgeRequests(acknowledges);
     bench.connectUnit();
-    const ShownWindow onScreen(bench, {1920, 1061});
-    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
-    formpages::show(bench, formpages::named("displays"));
-    k7test::BoxAnswerer boxes;
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
 
     unit.delayReplies(CmdFactoryParameters, 120);
     if (refused == 1)
         unit.answerWithStatus(CmdFactoryParameters, Refused);
     type(bench, "spinBoxGrYe_1", 61);
-    confirmFactoryReset(bench, boxes);
-    confirmFactoryReset(bench, boxes);
+    confirmFactoryReset(bench, page.boxes);
+    confirmFactoryReset(bench, page.boxes);
     if (refused == 2) {
         QVERIFY(tickUntilUnitHas(bench, CmdFactoryParameters, 1));
         unit.answerWithStatus(CmdFactoryParameters, Refused);
@@ -179,10 +189,8 @@ void tst_WindowReset::recordOfBeforeTheResetComingLateIsNotTaken()
     K7param::setLeqTime(unit.params().data(), 1, 44);
     unit.setAcknowledgeRequests(acknowledges);
     bench.connectUnit();
-    const ShownWindow onScreen(bench, {1920, 1061});
-    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
-    formpages::show(bench, formpages::named("displays"));
-    k7test::BoxAnswerer boxes;
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
 
     type(bench, "spinBoxLeq_1", 21);
     const int asked = countOf(unit, CmdGetParameters);
@@ -190,7 +198,7 @@ void tst_WindowReset::recordOfBeforeTheResetComingLateIsNotTaken()
     QVERIFY(tickUntilUnitHas(bench, CmdGetParameters, asked + 1));
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
     k7test::LogCapture log;
-    confirmFactoryReset(bench, boxes);
+    confirmFactoryReset(bench, page.boxes);
     bench.tick(BeyondGiveUp + 200);
     QCOMPARE(log.contains(QStringLiteral("Debug: UsbWrite-> no answer to command 20, packet given up!")), !acknowledges);
     QCOMPARE(countOf(unit, CmdFactoryParameters), 1);
@@ -218,13 +226,11 @@ void tst_WindowReset::recordWhileTheResetsAnswerIsOutDoesNotEndIt()
     auto& unit = bench.unit();
     K7param::setLeqTime(unit.params().data(), 1, 44);
     bench.connectUnit();
-    const ShownWindow onScreen(bench, {1920, 1061});
-    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
-    formpages::show(bench, formpages::named("displays"));
-    k7test::BoxAnswerer boxes;
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
 
     unit.delayNextReply(CmdFactoryParameters, 200);
-    confirmFactoryReset(bench, boxes);
+    confirmFactoryReset(bench, page.boxes);
     unitSendsItsRecord(unit);
     bench.tick(5);
     QCOMPARE(countOf(unit, CmdFactoryParameters), 1);
@@ -256,14 +262,12 @@ void tst_WindowReset::changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused()
     K7param::setLeqTime(unit.params().data(), 1, 44);
     bench.connectUnit();
     const Record before = unit.params();
-    const ShownWindow onScreen(bench, {1920, 1061});
-    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
-    formpages::show(bench, formpages::named("displays"));
-    k7test::BoxAnswerer boxes;
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
 
     unit.delayNextReply(CmdFactoryParameters, 150);
     unit.answerWithStatus(CmdFactoryParameters, Refused);
-    confirmFactoryReset(bench, boxes);
+    confirmFactoryReset(bench, page.boxes);
     QVERIFY(tickUntilUnitHas(bench, CmdFactoryParameters, 1));
     auto* w = bench.w<QWidget>(control);
     Record expected = before;
@@ -293,17 +297,15 @@ void tst_WindowReset::resetAskedAgainAndBothRefusedGoesBackToWhereItWas()
     auto& unit = bench.unit();
     bench.connectUnit();
     const Record before = unit.params();
-    const ShownWindow onScreen(bench, {1920, 1061});
-    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
-    formpages::show(bench, formpages::named("displays"));
-    k7test::BoxAnswerer boxes;
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
 
     unit.delayReplies(CmdFactoryParameters, 60);
     unit.answerWithStatus(CmdFactoryParameters, Refused);
     type(bench, "spinBoxLeq_2", 25);
-    confirmFactoryReset(bench, boxes);
+    confirmFactoryReset(bench, page.boxes);
     type(bench, "spinBoxLeq_3", 33, LeaveBy::Click);
-    confirmFactoryReset(bench, boxes);
+    confirmFactoryReset(bench, page.boxes);
     QVERIFY(tickUntilUnitHas(bench, CmdFactoryParameters, 1));
     unit.answerWithStatus(CmdFactoryParameters, Refused);
     type(bench, "spinBoxLeq_1", 21);
