@@ -4,6 +4,7 @@
 
 #include "screens/formpages.h"
 #include "screens/onscreen.h"
+#include "screens/thursdayslots.h"
 #include "support/windowbench.h"
 
 #include "protocol/bcdtime.h"
@@ -18,19 +19,9 @@ using namespace onscreen;
 
 namespace {
 
-constexpr int Thursday = 3;
-constexpr int Slot1 = 0;
-constexpr int Slot2 = 1;
-constexpr uint32_t Noon = 0x00120000;
-
-// Thursday's slots at 08:00, 12:00 and 18:00.
-void prepare(sim::AppUnit& unit)
-{
-    uint8_t* p = unit.params().data();
-    K7param::setTimeSlotStart(p, Thursday, 0, BcdTime::encode(8, 0, 0));
-    K7param::setTimeSlotStart(p, Thursday, Slot2, Noon);
-    K7param::setTimeSlotStart(p, Thursday, 2, BcdTime::encode(18, 0, 0));
-}
+using thursday::Slot1;
+using thursday::Slot2;
+constexpr int Thursday = thursday::Day;
 
 // The unit sends its record on its own, as after a change made on the unit itself.
 void unitSendsItsRecord(sim::AppUnit& unit)
@@ -103,7 +94,7 @@ void tst_WindowTimeTyping::typedStartReachesTheUnit()
 
     Bench bench;
     auto& unit = bench.unit();
-    prepare(unit);
+    thursday::setSlots(unit.params().data());
     bench.connectUnit();
     const ShownWindow onScreen(bench, QSize(1920, 1061));
     QVERIFY(QTest::qWaitForWindowActive(onScreen.window));

@@ -13,6 +13,7 @@
 
 #include "protocol/bcdtime.h"
 #include "protocol/records.h"
+#include "screens/thursdayslots.h"
 #include "sim/simunit.h"
 
 #include <QAbstractSpinBox>
@@ -30,15 +31,13 @@
 
 namespace {
 
-// Thursday's slots at 08:00, 12:00 and 18:00; display 2's and the LED bar's thresholds at 75 and 85.
+// Thursday's slots; display 2's and the LED bar's thresholds at 75 and 85.
 void prepare(sim::AppUnit& unit)
 {
     uint8_t* p = unit.params().data();
     K7param::setLedBarGreenYellow(p, 75);
     K7param::setLedBarYellowRed(p, 85);
-    K7param::setTimeSlotStart(p, 3, 0, BcdTime::encode(8, 0, 0));
-    K7param::setTimeSlotStart(p, 3, 1, BcdTime::encode(12, 0, 0));
-    K7param::setTimeSlotStart(p, 3, 2, BcdTime::encode(18, 0, 0));
+    thursday::setSlots(p);
     K7param::setGreenYellow(p, 1, 75);
     K7param::setYellowRed(p, 1, 85);
 }

@@ -5,6 +5,7 @@
 
 #include "screens/formpages.h"
 #include "screens/onscreen.h"
+#include "screens/thursdayslots.h"
 #include "support/windowbench.h"
 
 #include "protocol/bcdtime.h"
@@ -19,17 +20,15 @@ using namespace onscreen;
 
 namespace {
 
-constexpr int Thursday = 3;
-constexpr int Slot2 = 1;
-constexpr uint32_t Noon = 0x00120000;
+using thursday::Noon;
+using thursday::Slot2;
+constexpr int Thursday = thursday::Day;
 
-// Thursday's slots at 08:00, 12:00 and 18:00, Time Slot 2 with -3 dB on every display.
+// Thursday's slots, Time Slot 2 with -3 dB on every display.
 void prepare(sim::AppUnit& unit)
 {
     uint8_t* p = unit.params().data();
-    K7param::setTimeSlotStart(p, Thursday, 0, BcdTime::encode(8, 0, 0));
-    K7param::setTimeSlotStart(p, Thursday, Slot2, Noon);
-    K7param::setTimeSlotStart(p, Thursday, 2, BcdTime::encode(18, 0, 0));
+    thursday::setSlots(p);
     for (int d = 0; d < K7param::Displays; ++d)
         K7param::setLevelCorrection(p, d, Thursday, Slot2, -3);
 }
