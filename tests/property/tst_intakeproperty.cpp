@@ -35,12 +35,19 @@ rc::Gen<int> aKind()
 
 rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model&)
 {
-    return rc::gen::map(rc::gen::tuple(aKind(), rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000000),
-                                       rc::gen::inRange(0, 3)),
-                        [](const std::tuple<int, int, int, int>& t) {
-                            return std::shared_ptr<const rc::state::Command<Model, World>>(std::make_shared<Act>(
-                                std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
-                        });
+    // RapidCheck scales a range by the size, which grows with the run and stays under max_size:
+    // at 40 an act comes only from the first kinds of the list above (waits, typing, steps, drags,
+    // lists), with small numbers. INTAKE_WHOLE_RANGES draws each act from its whole range, the
+    // sequence's length still following the size; it finds orders the drawn run as CI makes it
+    // does not reach yet.
+    static const bool whole = std::getenv("INTAKE_WHOLE_RANGES") != nullptr;
+    const auto act = rc::gen::map(
+        rc::gen::tuple(aKind(), rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000000), rc::gen::inRange(0, 3)),
+        [](const std::tuple<int, int, int, int>& t) {
+            return std::shared_ptr<const rc::state::Command<Model, World>>(
+                std::make_shared<Act>(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
+        });
+    return whole ? rc::gen::resize(100, act) : act;
 }
 
 } // namespace
@@ -48,8 +55,8 @@ rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Mod
 int main(int argc, char** argv)
 {
     // A fixed budget; RC_PARAMS runs longer or replays a failure. CI draws the same orders each
-    // time, so that what lands is what was tried, and as many as the faults kept beside this test
-    // need; a sanitizer build runs some times slower and draws fewer.
+    // time, so that what lands is what was tried; a sanitizer build runs some times slower and
+    // draws fewer.
 #ifdef K7_PROPERTY_SANITIZED
     const char* ci = "max_success=150 max_size=40 seed=20261217";
 #else
