@@ -391,13 +391,13 @@ struct Act : rc::state::Command<Model, World> {
         case Refuse:
             if (w.unit() && commandOf(a) != CmdGetParameters) {
                 w.unit()->answerWithStatus(commandOf(a), sim::AppUnit::StatusBadRequest);
-                w.refuseArmed[commandOf(a)] = true;
+                w.armed().refuse[commandOf(a)] = true;
             }
             break;
         case Lose:
             if (w.unit()) {
                 w.unit()->dropNextReply(commandOf(a));
-                w.dropArmed[commandOf(a)] = true;
+                w.armed().drop[commandOf(a)] = true;
             }
             break;
         case Unasked: {

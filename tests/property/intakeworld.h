@@ -336,8 +336,12 @@ public:
     std::optional<Record> windowRec;  // what the window's controls showed when the last connection went
     long programGeneration = -1;
     int lightSlider = 80;             // what the brightness slider shows under the automatic light
-    bool refuseArmed[256] = {};
-    bool dropArmed[256] = {};
+    // What each unit was told to refuse or drop next, by command: the bench's unit, then the other.
+    struct Armed {
+        bool refuse[256] = {};
+        bool drop[256] = {};
+    } armedOn[2];
+    Armed& armed() { return armedOn[plugged == &other ? 1 : 0]; }
 
     static bool inOrder(int greenYellow, int yellowRed) { return greenYellow < yellowRed; }
 
@@ -625,11 +629,12 @@ public:
         const auto& requests = u->requests();
         for (; seen < requests.size(); ++seen) {
             const auto& r = requests[seen];
-            const bool dropped = dropArmed[r.command];
-            dropArmed[r.command] = false;
-            const bool refused = refuseArmed[r.command];
+            Armed& armed = this->armed();
+            const bool dropped = armed.drop[r.command];
+            armed.drop[r.command] = false;
+            const bool refused = armed.refuse[r.command];
             if (r.command == CmdFactoryParameters || r.command == CmdSetParameters)
-                refuseArmed[r.command] = false;
+                armed.refuse[r.command] = false;
             if (r.command == CmdGetParameters && !dropped)
                 sent.push_back({++generation, unitRec, false});
             if (r.command == CmdFactoryParameters)

@@ -121,6 +121,9 @@ void tst_IntakeOrders::order_data()
     QTest::newRow("automatic light on and off after a brightness turned during a read-back")
         << true << Acts{{Typed, GrYe2, 0, 0}, {Wheel, f("Illumination"), 0, 0}, {Wait, 46}, {AutoLight, 15}, {Wait, 30},
                         {AutoLight, 0}};
+    // A write refused by one unit, asked before it was unplugged: the other unit takes the restore.
+    QTest::newRow("restore on the other unit after a refusal asked of the first")
+        << true << Acts{{Refuse, 1}, {Unplug, 0}, {Plug, 1}, {Restore, GrYe2, 0, 0}};
     QTest::newRow("brightness slider left after the automatic light was switched on")
         << true << Acts{{Dragged, f("Illumination"), 0}, {AutoLight, 1}, {Typed, GrYe2, 0, 0}};
 }
