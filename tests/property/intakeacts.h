@@ -76,8 +76,13 @@ struct Act : rc::state::Command<Model, World> {
                                && kind != Refuse && kind != Lose && kind != Acknowledge;
         RC_PRE(!needsUnit || m.plugged);
         RC_PRE(kind != Plug || !m.plugged);
-        // Keys and the mouse reach only the window the user works in.
-        RC_PRE(m.active || (kind != Typed && kind != Arrows && kind != Dragged));
+        // Keys, drags and clicks reach only the window the user works in (a click in another
+        // window makes it the active one first); only the wheel turns a control in a window that
+        // is not active.
+        const bool keysOrClicks = kind == Typed || kind == Arrows || kind == Dragged || kind == ListChoice
+                                  || kind == AutoLight || kind == Restore || kind == FactoryReset
+                                  || kind == DefaultPlan || kind == Backup;
+        RC_PRE(m.active || !keysOrClicks);
         const std::string key = fields[field()].key;
         const bool list = key == "Filter_1" || key == "Theater";
         if (kind == ListChoice)
