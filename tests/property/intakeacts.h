@@ -104,7 +104,7 @@ struct Act : rc::state::Command<Model, World> {
             m.otherPlugged = a != 0;
         }
         if (kind == Activate)
-            m.active = a != 0;
+            m.active = a % 2 != 0; // as perform reads it
         if (kind == Reopen)
             m.active = true;
     }

@@ -541,13 +541,17 @@ public:
 
     void activate(bool on)
     {
+        // As the window system hands the activation over: a window shown before is not made
+        // active again by being shown.
         if (on) {
+            bench.window->activateWindow();
             QApplication::setActiveWindow(bench.window.get());
             if (!QTest::qWaitForWindowActive(bench.window.get()))
                 fail("the window did not become active");
         } else {
             elsewhere.resize(200, 100);
             elsewhere.show();
+            elsewhere.activateWindow();
             QApplication::setActiveWindow(&elsewhere);
             if (!QTest::qWaitForWindowActive(&elsewhere))
                 fail("the other window did not become active");

@@ -124,6 +124,10 @@ void tst_IntakeOrders::order_data()
     // A write refused by one unit, asked before it was unplugged: the other unit takes the restore.
     QTest::newRow("restore on the other unit after a refusal asked of the first")
         << true << Acts{{Refuse, 1}, {Unplug, 0}, {Plug, 1}, {Restore, GrYe2, 0, 0}};
+    // The window made inactive, a threshold typed once it is active again, and another window
+    // taken up.
+    QTest::newRow("typed after the window was left and taken up again")
+        << true << Acts{{Activate, 2}, {Activate, 1}, {Typed, GrYe2, 0, 0}, {Activate, 0}};
     QTest::newRow("brightness slider left after the automatic light was switched on")
         << true << Acts{{Dragged, f("Illumination"), 0}, {AutoLight, 1}, {Typed, GrYe2, 0, 0}};
 }
