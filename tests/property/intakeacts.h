@@ -617,6 +617,11 @@ struct Act : rc::state::Command<Model, World> {
             list->setCurrentIndex(slot);
         }
         w.slotShown = slot;
+        // The grid shows the slot as the working copy holds it, a restore not yet shown included.
+        for (int f = 0; f < FieldCount; ++f)
+            if (fields[f].slot == slot)
+                for (UserAct& act : w.unsent[f])
+                    act.shown = true;
         QCoreApplication::processEvents();
     }
 };

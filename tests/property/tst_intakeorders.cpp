@@ -128,6 +128,10 @@ void tst_IntakeOrders::order_data()
     // taken up.
     QTest::newRow("typed after the window was left and taken up again")
         << true << Acts{{Activate, 2}, {Activate, 1}, {Typed, GrYe2, 0, 0}, {Activate, 0}};
+    // The second slot's start restored to 07:01 while the first slot is shown; the second slot
+    // chosen, its minutes clicked and 11 typed: 07:11.
+    QTest::newRow("minutes typed into a start restored, then its slot chosen")
+        << true << Acts{{Restore, f("Start_1/1"), 0, 0}, {Typed, f("Start_1/1"), 800000, 0}};
     QTest::newRow("brightness slider left after the automatic light was switched on")
         << true << Acts{{Dragged, f("Illumination"), 0}, {AutoLight, 1}, {Typed, GrYe2, 0, 0}};
 }
