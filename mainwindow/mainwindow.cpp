@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
-#include <QWindow>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QWindow>
@@ -51,6 +50,20 @@ public:
     explicit ScreenFitter(QWidget* window) : QObject(window), window_(window)
     {
         window->installEventFilter(this);
+        // The window manager gives the frame its borders back a moment after the restore, and that
+        // changes the frame alone: the window gets no move or resize for it. So the fit is looked
+        // at again until the frame has kept still for a while.
+        recheck_.setInterval(100);
+        connect(&recheck_, &QTimer::timeout, this, [this] {
+            const QRect framed = window_->frameGeometry();
+            if (framed != lastFrame_) {
+                lastFrame_ = framed;
+                stillTicks_ = 0;
+                fit();
+            } else if (++stillTicks_ >= 20) {
+                recheck_.stop();
+            }
+        });
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -77,7 +90,11 @@ public:
 private:
     void schedule()
     {
-        if (!restored_ || pending_)
+        if (!restored_)
+            return;
+        stillTicks_ = 0;
+        recheck_.start();
+        if (pending_)
             return;
         pending_ = true;
         QTimer::singleShot(0, this, [this] {
@@ -112,6 +129,9 @@ private:
     bool maximized_ = false;
     bool restored_ = false;
     bool pending_ = false;
+    QTimer recheck_;
+    QRect lastFrame_;
+    int stillTicks_ = 0;
 };
 
 // The controls stack's height when its page needs no more.

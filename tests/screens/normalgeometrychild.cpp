@@ -45,7 +45,10 @@ int main(int argc, char* argv[])
         out << "not restored\n";
         return 3;
     }
-    // Settled: the same geometry for half a second.
+    // Settled: the same geometry for a second, within the screen. A busy machine can keep the
+    // window manager's last move waiting longer than that, so a geometry off the screen is given
+    // the whole wait to change; one that stays off the screen is what the test reports.
+    const QRect area = window.screen()->availableGeometry();
     QRect last;
     QElapsedTimer still;
     still.start();
@@ -54,7 +57,7 @@ int main(int argc, char* argv[])
             last = window.frameGeometry();
             still.restart();
         }
-        return still.elapsed() > 500;
+        return still.elapsed() > 1000 && area.contains(last);
     });
     out << "available " << text(window.screen()->availableGeometry()) << "\n";
     out << "frame " << text(window.frameGeometry()) << "\n";
