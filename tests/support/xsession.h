@@ -77,8 +77,26 @@ public:
     }
 
     // Starts the server with one screen of the size and the window manager, and waits until the
-    // window manager manages the screen: a window shown before that is never framed by it.
+    // window manager manages the screen: a window shown before that is never framed by it. A
+    // session that does not come up (a busy machine, a window manager that exits as it starts) is
+    // begun again; why each try failed goes to the test's output.
     bool open(QSize screen)
+    {
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const QString failure = tryOpen(screen);
+            if (failure.isEmpty())
+                return true;
+            qWarning("X session, try %d: %s", attempt, qPrintable(failure));
+            stop(wm_.get());
+            stop(server_.get());
+        }
+        return false;
+    }
+
+    const QString& display() const { return display_; }
+
+private:
+    QString tryOpen(QSize screen)
     {
         // The server picks a free display and says which: tests that run side by side never
         // take the same one.
@@ -87,23 +105,25 @@ public:
                          QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"},
                         QString(), {}, QProcess::SeparateChannels);
         QByteArray said;
-        if (!QTest::qWaitFor(
-                [&] {
-                    server_->waitForReadyRead(100);
-                    said += server_->readAllStandardOutput();
-                    return said.contains('\n');
-                },
-                20000))
-            return false;
+        const bool told = QTest::qWaitFor(
+            [&] {
+                server_->waitForReadyRead(100);
+                said += server_->readAllStandardOutput();
+                return said.contains('\n') || server_->state() == QProcess::NotRunning;
+            },
+            30000);
+        if (!told || !said.contains('\n'))
+            return QStringLiteral("Xvfb gave no display: %1").arg(QString::fromLocal8Bit(server_->readAllStandardError()));
         display_ = QStringLiteral(":%1").arg(said.trimmed().toInt());
         wm_ = start(QStandardPaths::findExecutable(QStringLiteral("openbox")), {"--sm-disable"}, display_);
         const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-        return QTest::qWaitFor([&] { return windowManagerReady(xprop, display_); }, 20000);
+        const bool managed = QTest::qWaitFor(
+            [&] { return wm_->state() == QProcess::NotRunning || windowManagerReady(xprop, display_); }, 30000);
+        if (!managed || wm_->state() == QProcess::NotRunning)
+            return QStringLiteral("openbox does not manage %1: %2").arg(display_, QString::fromLocal8Bit(wm_->readAll()));
+        return {};
     }
 
-    const QString& display() const { return display_; }
-
-private:
     QString display_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> wm_;
