@@ -238,7 +238,10 @@ void MainWindow::on_checkBoxAutoAmbientLight_stateChanged(int state)
         Change([&](uint8_t* p) { K7param::setIllumination(p, 255); });
     } else {
         ui->horizontalSliderDisplayIllumination->setEnabled(true);
-        Change([&](uint8_t* p) { K7param::setIllumination(p, uint16_t(ui->horizontalSliderDisplayIllumination->value())); });
+        // Unticked by a record, the box leaves the record's brightness as it is, also one under
+        // the slider's least, which the slider shows as its least.
+        if (!Refreshing)
+            Change([&](uint8_t* p) { K7param::setIllumination(p, uint16_t(ui->horizontalSliderDisplayIllumination->value())); });
     }
 }
 

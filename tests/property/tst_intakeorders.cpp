@@ -134,6 +134,10 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{Restore, f("Start_1/1"), 0, 0}, {Typed, f("Start_1/1"), 800000, 0}};
     QTest::newRow("brightness slider left after the automatic light was switched on")
         << true << Acts{{Dragged, f("Illumination"), 0}, {AutoLight, 1}, {Typed, GrYe2, 0, 0}};
+    // The unit's record turns the automatic light off with a brightness of 0, under the slider's
+    // least: the record's brightness stands, nothing is written.
+    QTest::newRow("record of a brightness under the slider's range after the automatic light")
+        << true << Acts{{AutoLight, 1}, {Unasked, f("Illumination"), 0, 1}};
 }
 
 void tst_IntakeOrders::order()

@@ -282,6 +282,9 @@ void tst_Settings::illuminationRefresh_data()
     // The top of the brightness range is still a fixed brightness, not automatic.
     QTest::newRow("100, box checked") << 255 << 100 << false << 100;
     QTest::newRow("100, box unchecked") << 50 << 100 << false << 100;
+    // Under the slider's least: shown as its least, and the unit keeps its own.
+    QTest::newRow("5, box checked") << 255 << 5 << false << 5;
+    QTest::newRow("5, box unchecked") << 50 << 5 << false << 5;
     QTest::newRow("255, box unchecked") << 50 << 255 << true << 255;
     QTest::newRow("180, box unchecked") << 50 << 180 << true << 255;
     QTest::newRow("180, box checked") << 255 << 180 << true << 180;
@@ -311,7 +314,7 @@ void tst_Settings::illuminationRefresh()
     QCOMPARE(bench.w<QWidget>("horizontalSliderDisplayIllumination")->isEnabled(), !checked);
     QCOMPARE(int(K7param::illumination(unit.params().data())), stored);
     if (!checked)
-        QCOMPARE(bench.w<QSpinBox>("spinBoxDisplayIllumination")->value(), value);
+        QCOMPARE(bench.w<QSpinBox>("spinBoxDisplayIllumination")->value(), std::max(value, 10));
 
     // The user's box: checked is 255, cleared is the slider's brightness.
     box->setChecked(!checked);
