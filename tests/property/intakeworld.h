@@ -515,6 +515,7 @@ public:
         programRec.reset();
         programGeneration = -1;
         slotShown = 0; // a new window shows the first slot
+        lightSlider = 10; // and its brightness slider at its least
         editing = nullptr;
     }
 
