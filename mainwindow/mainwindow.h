@@ -223,7 +223,8 @@ private:
     void TakeParameterRecord(const uint8_t* record);
     // The working copy made anew from the shadow and the user's changes, held to the rules and shown.
     void ShowRecordWithChanges();
-    // Holds the working copy to the unit's rules; true (and logged) if a value had to change.
+    // Lays the user's changes over the working copy and holds them to the unit's rules (logging
+    // what was held); true if the working copy changed.
     bool KeepUnitRules();
     void FactoryResetAnswered(bool done);
     // Resets whose answer the link no longer waits for are taken as carried out.

@@ -106,12 +106,19 @@ bool MainWindow::ParamsReceived() const
 
 bool MainWindow::KeepUnitRules()
 {
+    // Held each time from the user's own values, never from an earlier hold: a record that moved
+    // a bound does not change what the user set, and a value held to a bound that has moved on
+    // since comes back.
+    uint8_t before[K7paramSize];
+    std::memcpy(before, K7paramWork, K7paramSize);
+    UserChanges.layOver(K7paramWork);
     const std::vector<ParamRules::Held> held = ParamRules::keep(K7paramWork, UserChanges);
-    for (const ParamRules::Held& h : held)
-        qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(h.field), qPrintable(h.from), qPrintable(h.to));
-    // A value of the user's held to its bound is what the user set.
-    UserChanges.retake(K7paramWork);
-    return !held.empty();
+    const bool changed = std::memcmp(before, K7paramWork, K7paramSize) != 0;
+    // Said once, when it is held: not again at each write of the same.
+    if (changed)
+        for (const ParamRules::Held& h : held)
+            qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(h.field), qPrintable(h.from), qPrintable(h.to));
+    return changed;
 }
 
 void MainWindow::ShowRecordWithChanges()

@@ -72,13 +72,6 @@ void ParamChanges::takeRecord(const uint8_t* record)
     add(record, {0, K7paramSize}, Whole);
 }
 
-void ParamChanges::retake(const uint8_t* record)
-{
-    for (size_t i = 0; i < K7paramSize; ++i)
-        if (changed_.test(i))
-            values_[i] = record[i];
-}
-
 void ParamChanges::merge(const ParamChanges& later)
 {
     for (size_t i = 0; i < K7paramSize; ++i)

@@ -25,8 +25,6 @@ public:
     void take(uint8_t* record, const std::function<void(uint8_t*)>& set, Kind kind = Control);
     // All 360 bytes of record, as they stand: a restore.
     void takeRecord(const uint8_t* record);
-    // The values of the changed fields as record now holds them (after a value was held to a bound).
-    void retake(const uint8_t* record);
     // later's changes over these.
     void merge(const ParamChanges& later);
     // Drops the changes that unit, the record the unit holds, holds already: they have reached it.

@@ -138,6 +138,12 @@ void tst_IntakeOrders::order_data()
     // least: the record's brightness stands, nothing is written.
     QTest::newRow("record of a brightness under the slider's range after the automatic light")
         << true << Acts{{AutoLight, 1}, {Unasked, f("Illumination"), 0, 1}};
+    // A new window's brightness slider starts at its least; under the automatic light the record
+    // does not move it.
+    QTest::newRow("brightness turned in a window opened anew under the automatic light")
+        << true << Acts{{AutoLight, 3}, {Reopen, 0}, {Wait, 1}, {Wheel, f("Illumination"), 0, 0}};
+    QTest::newRow("threshold typed after a factory reset asked of a unit plugged in anew")
+        << true << Acts{{Unplug, 0}, {Plug, 1}, {FactoryReset, 63}, {Typed, GrYe2, 45, 0}};
 }
 
 void tst_IntakeOrders::order()

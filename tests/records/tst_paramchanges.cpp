@@ -184,10 +184,10 @@ void tst_ParamChanges::slotStartOutOfOrder()
     QCOMPARE(lines.join(QLatin1Char('|')), logged);
     QCOMPARE(K7param::timeSlotStart(work.data(), Wednesday, slot),
              BcdTime::withTime(0x80000000u, sent.hour(), sent.minute(), sent.second()));
-    // What the unit is sent afterwards, its record laid over once more, is what keep() held.
-    changes.retake(work.data());
+    // Held again from the user's values, over the unit's record once more, it is the same.
     Record again = unit;
     changes.layOver(again.data());
+    ParamRules::keep(again.data(), changes);
     QCOMPARE(again, work);
     sim::AppUnit device;
     device.params() = unit;
