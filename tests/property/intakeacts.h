@@ -211,9 +211,10 @@ struct Act : rc::state::Command<Model, World> {
             const QRect handle = handleAt(slider, *from);
             int to = dragged(slider, handle, dx);
             const int partner = partnerOf(f);
+            // The slider stops at its partner's bound as the controls show the partner.
             if (partner >= 0)
-                if (const auto p = w.view(partner))
-                    to = isGreenYellow(f) ? std::min(to, *p - 1) : std::max(to, *p + 1); // the slider stops there
+                if (const auto p = w.shownRaw(partner))
+                    to = isGreenYellow(f) ? std::min(to, *p - 1) : std::max(to, *p + 1);
             QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
             const QPoint end = handle.center() + (slider->orientation() == Qt::Horizontal ? QPoint(dx, 0) : QPoint(0, dx));
             commitpage::mouseMoveHeld(slider, end);

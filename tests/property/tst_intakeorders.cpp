@@ -144,6 +144,10 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{AutoLight, 3}, {Reopen, 0}, {Wait, 1}, {Wheel, f("Illumination"), 0, 0}};
     QTest::newRow("threshold typed after a factory reset asked of a unit plugged in anew")
         << true << Acts{{Unplug, 0}, {Plug, 1}, {FactoryReset, 63}, {Typed, GrYe2, 45, 0}};
+    // The LED bar's green/yellow typed to 97, a restore not yet shown, the yellow/red dragged
+    // down: it stops above 97, as the controls show it.
+    QTest::newRow("threshold slider dragged towards its partner after a restore not yet shown")
+        << true << Acts{{Typed, f("GrYe_4"), 0, 0}, {Restore, 0, 0, 0}, {Dragged, f("YeRd_4"), 0, 0}};
 }
 
 void tst_IntakeOrders::order()
