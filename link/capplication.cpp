@@ -12,8 +12,6 @@
 
 using namespace UsbPacket;
 
-int cApplication::s_tickCounter = 0;
-
 cApplication::cApplication(QObject* parent)
     : QObject(parent)
 {
@@ -130,8 +128,8 @@ void cApplication::TimeOut()
     while (UsbRead() == 1) {
     }
     UsbWrite();
-    if (++s_tickCounter >= PeriodicTicks) {
-        s_tickCounter = 0;
+    if (++m_tickCounter >= PeriodicTicks) {
+        m_tickCounter = 0;
         emit TimeOutInterval_100ms();
     }
 }

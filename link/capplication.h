@@ -105,5 +105,5 @@ private:
     // A unit sending broken sequences would otherwise log a line for every packet.
     cLogLimiter m_outOfSequenceLog;
 
-    static int s_tickCounter;
+    int m_tickCounter = 0; // ticks since the last periodic call: each link paces its own
 };

@@ -629,6 +629,23 @@ private slots:
         QCOMPARE(periodic.size(), 2);
     }
 
+    // A link made anew (a window opened again) paces from its own first tick, whatever the one
+    // before it had counted.
+    void newLinkCountsItsOwnTicks()
+    {
+        connectUnit();
+        k7test::tick(link.get(), 3);
+        link = std::make_unique<cApplication>();
+        unit.reset();
+        sim::Bus::instance().reset();
+        QSignalSpy periodic(link.get(), &cApplication::TimeOutInterval_100ms);
+        connectUnit(); // its opening tick only opens
+        k7test::tick(link.get(), 4);
+        QCOMPARE(periodic.size(), 0);
+        k7test::tick(link.get());
+        QCOMPARE(periodic.size(), 1);
+    }
+
     void sendRefusals_data()
     {
         QTest::addColumn<int>("size");
