@@ -322,6 +322,7 @@ public:
     std::vector<UserAct> lostToReset[FieldCount];  // acts a factory reset the unit carried out undid
     std::deque<long> resetsAsked;                  // confirmed resets on their way to the unit: the act count when asked
     long resetRecordDue = -1;                      // a reset carried out: the generation its record must be newer than
+    bool resetReachedWhileAsked = false;           // a reset's request reached the unit with another still asked
     Record unitRec{};                              // what the unit holds, as its requests and records tell
     // The records the unit sent the program, in the order it made them, and the newest it has
     // delivered: a late one is older than what the program holds.
@@ -579,6 +580,7 @@ public:
             l.clear();
         resetsAsked.clear();
         resetRecordDue = -1;
+        resetReachedWhileAsked = false;
         sent.clear();
         programRec.reset();
         programGeneration = -1;
@@ -660,6 +662,7 @@ public:
         }
         const long asked = resetsAsked.front();
         resetsAsked.pop_front();
+        resetReachedWhileAsked = !resetsAsked.empty();
         if (refused)
             return;
         unitRec = sim::AppUnit::factoryParams();
@@ -699,8 +702,13 @@ public:
     {
         if (!recordSeen)
             fail("a parameter write went out before the unit's first record of the connection");
-        if (!resetsAsked.empty() || resetRecordDue >= 0)
+        // A write queued before a reset was asked reaches the unit ahead of the reset's request:
+        // it carries what was changed before it. After the request, none may come until the
+        // record.
+        if (resetReachedWhileAsked || resetRecordDue >= 0)
             fail("a parameter write went out between a factory reset's request and its record");
+        const long queuedBefore = resetsAsked.empty() ? -1 : resetsAsked.front();
+        const auto carriable = [&](const UserAct& a) { return !setAside(a) || a.seq < queuedBefore; };
         const uint8_t* u = unitRec.data();
         using namespace K7param;
         // Each day's starts in order, every pair in order where the user changed it or it was.
@@ -724,7 +732,7 @@ public:
             auto& q = unsent[f];
             int matched = -1;
             for (int k = int(q.size()) - 1; k >= 0 && matched < 0; --k)
-                if (!setAside(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv)
+                if (carriable(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv)
                     matched = k;
             if (matched >= 0) {
                 wholeCarried |= !q[size_t(matched)].control;
@@ -753,7 +761,7 @@ public:
             auto& q = unsentBits[i];
             int matched = -1;
             for (int k = int(q.size()) - 1; k >= 0 && matched < 0; --k)
-                if (!setAside(q[size_t(k)]) && q[size_t(k)].value == pv)
+                if (carriable(q[size_t(k)]) && q[size_t(k)].value == pv)
                     matched = k;
             if (matched >= 0) {
                 wholeCarried = true;
@@ -909,6 +917,7 @@ public:
             fail("the model lost track of the unit's record");
         // A reset confirmed that never reached the unit was never asked.
         resetsAsked.clear();
+        resetReachedWhileAsked = false;
         const uint8_t* p = u->params().data();
         for (int f = 0; f < FieldCount; ++f) {
             // A field still being edited shows the user's value, not yet the unit's.

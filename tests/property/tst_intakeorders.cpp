@@ -148,6 +148,12 @@ void tst_IntakeOrders::order_data()
     // down: it stops above 97, as the controls show it.
     QTest::newRow("threshold slider dragged towards its partner after a restore not yet shown")
         << true << Acts{{Typed, f("GrYe_4"), 0, 0}, {Restore, 0, 0, 0}, {Dragged, f("YeRd_4"), 0, 0}};
+    // The write of the threshold typed is queued (49) or half sent (54) when the reset is asked:
+    // it reaches the unit ahead of the reset's request.
+    QTest::newRow("factory reset asked while a threshold's write is queued")
+        << false << Acts{{Typed, GrYe2, 0, 0}, {Wait, 49}, {FactoryReset, 765}};
+    QTest::newRow("factory reset asked while a threshold's write is half sent")
+        << false << Acts{{Typed, GrYe2, 0, 0}, {Wait, 54}, {FactoryReset, 765}};
 }
 
 void tst_IntakeOrders::order()
