@@ -335,6 +335,9 @@ public:
     long generation = 0;
     std::optional<Record> programRec; // the newest record the program got or sent
     std::optional<Record> windowRec;  // what the window's controls showed when the last connection went
+    // What a field's controls show since a write carried a restore not yet shown: a restore is
+    // shown by the record that comes next, not by its write.
+    std::optional<int> showsTillRecord[FieldCount];
     long programGeneration = -1;
     int lightSlider = 80;             // what the brightness slider shows under the automatic light
     // What each unit was told to refuse or drop next, by command: the bench's unit, then the other.
@@ -370,23 +373,23 @@ public:
     // What the controls show of it: a restore not yet shown is not.
     std::optional<int> viewShown(int f) const
     {
-        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
-            if (!setAside(*it) && it->shown)
-                return shownOf(f, it->value);
-        if (programRec)
-            return shownOf(f, valueIn(programRec->data(), f));
-        return std::nullopt;
+        const auto v = shownRaw(f, false);
+        return v ? std::optional<int>(shownOf(f, *v)) : std::nullopt;
     }
-    // What a field's controls last showed, as the record holds it: the user's act shown, else the
-    // newest record this window showed, of this connection or the one before.
-    std::optional<int> shownRaw(int f) const
+    // What a field's controls last showed, as the record holds it: the user's act shown, else
+    // what they showed as a write carried a restore not yet shown, else the newest record this
+    // window showed, of this connection or (with before) the one before.
+    std::optional<int> shownRaw(int f, bool before = true) const
     {
         for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
             if (!setAside(*it) && it->shown)
                 return it->value;
-        for (const auto& r : {programRec, windowRec})
-            if (r)
-                return valueIn(r->data(), f);
+        if (showsTillRecord[f])
+            return showsTillRecord[f];
+        if (programRec)
+            return valueIn(programRec->data(), f);
+        if (before && windowRec)
+            return valueIn(windowRec->data(), f);
         return std::nullopt;
     }
     // What a threshold box shows of a value typed or stepped into it: held at once to the bound
@@ -514,6 +517,8 @@ public:
         // Its controls have shown no record yet.
         windowRec.reset();
         programRec.reset();
+        for (auto& v : showsTillRecord)
+            v.reset();
         programGeneration = -1;
         slotShown = 0; // a new window shows the first slot
         lightSlider = 10; // and its brightness slider at its least
@@ -529,6 +534,8 @@ public:
         for (auto& q : unsent)
             for (UserAct& a : q)
                 a.shown = true;
+        for (auto& v : showsTillRecord)
+            v.reset();
         for (Sent& s : sent)
             if (!s.delivered && s.record == r) {
                 s.delivered = true;
@@ -572,6 +579,8 @@ public:
                     setValueIn(r.data(), f, *v);
             windowRec = r;
         }
+        for (auto& v : showsTillRecord)
+            v.reset();
         for (auto& q : unsent)
             q.clear();
         for (auto& q : unsentBits)
@@ -727,6 +736,12 @@ public:
             if ((inOrder(ugy, uyr) || gy != ugy || yr != uyr) && !inOrder(gy, yr) && !restoredPair(d))
                 fail("pair " + std::to_string(d + 1) + " sent out of order: " + std::to_string(gy) + "/" + std::to_string(yr));
         }
+        // A value of the user's held in this write, not as the working copy had it, makes the
+        // program show the working copy before it sends: then all of it shows.
+        bool refreshed = false;
+        std::optional<int> showed[FieldCount];
+        for (int f = 0; f < FieldCount; ++f)
+            showed[f] = shownRaw(f);
         for (int f = 0; f < FieldCount; ++f) {
             const int pv = valueIn(p, f), uv = valueIn(u, f);
             auto& q = unsent[f];
@@ -735,7 +750,11 @@ public:
                 if (carriable(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv)
                     matched = k;
             if (matched >= 0) {
-                wholeCarried |= !q[size_t(matched)].control;
+                const UserAct& carried = q[size_t(matched)];
+                wholeCarried |= !carried.control;
+                refreshed |= carried.control && carried.value != pv;
+                if (!carried.shown)
+                    showsTillRecord[f] = showed[f];
                 q.erase(q.begin(), q.begin() + matched + 1);
                 continue;
             }
@@ -772,6 +791,9 @@ public:
                 fail("byte " + std::to_string(i) + ": sent " + std::to_string(pv) + ", the unit holds " + std::to_string(uv)
                      + (q.empty() ? std::string(" and nothing the user did set it") : ", the user set " + std::to_string(q.back().value)));
         }
+        if (refreshed)
+            for (auto& v : showsTillRecord)
+                v.reset();
         Record r;
         std::copy_n(p, K7paramSize, r.begin());
         if (!refused)

@@ -154,6 +154,10 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{Typed, GrYe2, 0, 0}, {Wait, 49}, {FactoryReset, 765}};
     QTest::newRow("factory reset asked while a threshold's write is half sent")
         << false << Acts{{Typed, GrYe2, 0, 0}, {Wait, 54}, {FactoryReset, 765}};
+    // The write of a restore goes out; until its read-back comes the box shows the 107 typed
+    // before the restore, and an arrow key steps from there.
+    QTest::newRow("arrow key in a box whose restore is written but not yet read back")
+        << true << Acts{{Typed, GrYe2, 0, 0}, {Restore, 0, 0, 0}, {Wait, 355, 1}, {Arrows, GrYe2, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
