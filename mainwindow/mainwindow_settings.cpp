@@ -138,6 +138,10 @@ int heldTo(int value, int bound, bool below, bool known, const char* name, int p
 
 void MainWindow::CommitGreenYellow(int pair, int value)
 {
+    // A click on a box the user leaves as it was holds nothing: its bound may be of a restore
+    // not yet shown.
+    if (!CommitIsTheUsers())
+        return;
     const int held = heldTo(value, yellowRedOf(K7paramWork, pair) - 1, true, UnitRecordKnown(), "green/yellow", pair);
     if (pair < K7param::Displays)
         Change([&](uint8_t* p) { K7param::setGreenYellow(p, pair, uint8_t(held)); });
@@ -151,6 +155,8 @@ void MainWindow::CommitGreenYellow(int pair, int value)
 
 void MainWindow::CommitYellowRed(int pair, int value)
 {
+    if (!CommitIsTheUsers())
+        return;
     const int held = heldTo(value, greenYellowOf(K7paramWork, pair) + 1, false, UnitRecordKnown(), "yellow/red", pair);
     if (pair < K7param::Displays)
         Change([&](uint8_t* p) { K7param::setYellowRed(p, pair, uint8_t(held)); });

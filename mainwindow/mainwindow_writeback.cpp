@@ -76,14 +76,19 @@ void MainWindow::Change(const std::function<void(uint8_t*)>& set)
         set(K7paramWork);
         return;
     }
+    if (!CommitIsTheUsers())
+        return;
+    UserChanges.take(K7paramWork, set);
+    ForgetWhatTheUnitHolds();
+}
+
+bool MainWindow::CommitIsTheUsers() const
+{
     // A control commits on every release and focus loss: only one the user changed makes a change
     // of theirs, else passing through it would put what it shows (a brightness under automatic
     // light, a value of before a factory reset) over what the working copy holds.
     const auto* control = dynamic_cast<const CommitFilter::Control*>(sender());
-    if (control && !control->EditPending())
-        return;
-    UserChanges.take(K7paramWork, set);
-    ForgetWhatTheUnitHolds();
+    return !control || control->EditPending();
 }
 
 void MainWindow::ForgetWhatTheUnitHolds()

@@ -130,9 +130,10 @@ struct Act : rc::state::Command<Model, World> {
                 break;
             w.goTo(fd.page);
             lightByHand(w, f);
-            const auto from = w.viewShown(f);
+            // The grid shows the slot's fields once the slot is chosen.
             if (fd.slot >= 0)
                 chooseSlot(w, fd.slot, false);
+            const auto from = w.viewShown(f);
             QWidget* ctl = w.control(fd.spin);
             if (!ctl->isEnabled())
                 break;
@@ -438,6 +439,10 @@ struct Act : rc::state::Command<Model, World> {
             break;
         }
         QCoreApplication::processEvents();
+        // A box the program showed (a restore's, a reset's, an error's) gives the activation
+        // back to the window as it closes, as the window system does.
+        if (w.active && QApplication::activeWindow() != w.bench.window.get())
+            w.activate(true);
     }
 
     // Into a box as a person gets there: Tab, which selects its text, or a click and select-all.

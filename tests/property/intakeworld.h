@@ -654,7 +654,7 @@ public:
             if (r.command == CmdGetParameters && !dropped)
                 sent.push_back({++generation, unitRec, false});
             if (r.command == CmdFactoryParameters)
-                resetArrives(refused);
+                resetArrives(refused, dropped);
             if (r.command == CmdSetParameters && r.payload.size() == K7paramSize)
                 writeArrives(r.payload.data(), refused);
         }
@@ -663,7 +663,9 @@ public:
     }
     bool wholeCarried = false; // a write of the last scan carried a restore or the default plan
 
-    void resetArrives(bool refused)
+    // A refusal that is lost on its way tells the program nothing: what was set aside for the
+    // reset gives way to the record the unit sends, as when the reset is carried out.
+    void resetArrives(bool refused, bool answerLost)
     {
         if (resetsAsked.empty()) {
             fail("the unit was sent a factory reset no one asked for");
@@ -672,10 +674,12 @@ public:
         const long asked = resetsAsked.front();
         resetsAsked.pop_front();
         resetReachedWhileAsked = !resetsAsked.empty();
-        if (refused)
+        if (refused && !answerLost)
             return;
-        unitRec = sim::AppUnit::factoryParams();
-        resetRecordDue = ++generation;
+        if (!refused) {
+            unitRec = sim::AppUnit::factoryParams();
+            resetRecordDue = ++generation;
+        }
         // What the user changed before asking is gone; what came after stands over the reset.
         for (int f = 0; f < FieldCount; ++f)
             while (!unsent[f].empty() && unsent[f].front().seq < asked) {

@@ -158,6 +158,19 @@ void tst_IntakeOrders::order_data()
     // before the restore, and an arrow key steps from there.
     QTest::newRow("arrow key in a box whose restore is written but not yet read back")
         << true << Acts{{Typed, GrYe2, 0, 0}, {Restore, 0, 0, 0}, {Wait, 355, 1}, {Arrows, GrYe2, 0, 0}};
+    // The second slot's correction restored to -30 while the first slot is shown; an arrow key in
+    // it, the second slot chosen first: -29.
+    QTest::newRow("arrow key in a correction restored, its slot chosen")
+        << true << Acts{{Restore, f("Reduction_1/1"), 0, 0}, {Arrows, f("Reduction_1/1"), 0, 0}};
+    // The unit refuses the reset and the refusal is lost: what was set aside gives way.
+    QTest::newRow("factory reset refused, the refusal lost, both told the unit before")
+        << true << Acts{{Refuse, 2}, {Lose, 2}, {Typed, GrYe2, 0, 0}, {FactoryReset, 3}};
+    QTest::newRow("factory reset refused, the refusal lost, both told the unit after")
+        << true << Acts{{Typed, GrYe2, 0, 0}, {FactoryReset, 3}, {Lose, 2}, {Refuse, 2}};
+    // The LED bar's green/yellow restored to 111, over its yellow/red, not yet shown: a click into
+    // the yellow/red box holds nothing, and 71 typed there is held above 111 as it is committed.
+    QTest::newRow("click into a threshold box whose partner's restore is not yet shown")
+        << true << Acts{{Restore, f("GrYe_4"), 0, 1}, {Typed, f("YeRd_4"), 5012, 0}};
 }
 
 void tst_IntakeOrders::order()
