@@ -370,11 +370,19 @@ public:
             return valueIn(programRec->data(), f);
         return std::nullopt;
     }
-    // What the controls show of it: a restore not yet shown is not.
+    // What the controls show of it: a restore not yet shown is not. A threshold shows at least a
+    // step beyond its partner, as the record has it: a pair the unit holds out of order shows
+    // each beyond the other.
     std::optional<int> viewShown(int f) const
     {
-        const auto v = shownRaw(f, false);
-        return v ? std::optional<int>(shownOf(f, *v)) : std::nullopt;
+        auto v = shownRaw(f, false);
+        if (!v)
+            return std::nullopt;
+        const int partner = partnerOf(f);
+        if (partner >= 0)
+            if (const auto p = shownRaw(partner, false))
+                v = isGreenYellow(f) ? std::min(*v, int(uint8_t(*p - 1))) : std::max(*v, int(uint8_t(*p + 1)));
+        return shownOf(f, *v);
     }
     // What a field's controls last showed, as the record holds it: the user's act shown, else
     // what they showed as a write carried a restore not yet shown, else the newest record this

@@ -171,6 +171,11 @@ void tst_IntakeOrders::order_data()
     // the yellow/red box holds nothing, and 71 typed there is held above 111 as it is committed.
     QTest::newRow("click into a threshold box whose partner's restore is not yet shown")
         << true << Acts{{Restore, f("GrYe_4"), 0, 1}, {Typed, f("YeRd_4"), 5012, 0}};
+    // The unit's LED bar at 70/40: the boxes show 39/71, and a step starts from there.
+    QTest::newRow("arrow key on a threshold the unit holds under its partner")
+        << true << Acts{{Unasked, f("YeRd_4"), 0, 1}, {Arrows, f("YeRd_4"), 0, 0}};
+    QTest::newRow("wheel on a threshold restored under its partner")
+        << true << Acts{{Restore, f("YeRd_4"), 0, 1}, {Wait, 57}, {Wheel, f("YeRd_4"), 0, 0}};
 }
 
 void tst_IntakeOrders::order()
