@@ -36,18 +36,15 @@ rc::Gen<int> aKind()
 rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model&)
 {
     // RapidCheck scales a range by the size, which grows with the run and stays under max_size:
-    // at 40 an act comes only from the first kinds of the list above (waits, typing, steps, drags,
-    // lists), with small numbers. INTAKE_WHOLE_RANGES draws each act from its whole range, the
-    // sequence's length still following the size; it finds orders the drawn run as CI makes it
-    // does not reach yet.
-    static const bool whole = std::getenv("INTAKE_WHOLE_RANGES") != nullptr;
+    // so each act is drawn at the size of 100, from the whole of its ranges and from every kind
+    // of the list above; the sequence's length still follows the run's size.
     const auto act = rc::gen::map(
         rc::gen::tuple(aKind(), rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000000), rc::gen::inRange(0, 3)),
         [](const std::tuple<int, int, int, int>& t) {
             return std::shared_ptr<const rc::state::Command<Model, World>>(
                 std::make_shared<Act>(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
         });
-    return whole ? rc::gen::resize(100, act) : act;
+    return rc::gen::resize(100, act);
 }
 
 } // namespace
