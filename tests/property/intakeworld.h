@@ -323,6 +323,15 @@ public:
     std::deque<long> resetsAsked;                  // confirmed resets on their way to the unit: the act count when asked
     long resetRecordDue = -1;                      // a reset carried out: the generation its record must be newer than
     bool resetReachedWhileAsked = false;           // a reset's request reached the unit with another still asked
+    // Resets the unit has had, their answers not yet in: what was set aside comes back only with
+    // a refusal the program gets, in time.
+    struct Answer {
+        long asked;
+        bool refused;
+        long at; // the tick the unit had the request
+    };
+    std::deque<Answer> answersDue;
+    long ticks = 0;
     Record unitRec{};                              // what the unit holds, as its requests and records tell
     // The records the unit sent the program, in the order it made them, and the newest it has
     // delivered: a late one is older than what the program holds.
@@ -351,7 +360,8 @@ public:
 
     bool setAside(const UserAct& a) const
     {
-        return std::any_of(resetsAsked.begin(), resetsAsked.end(), [&](long asked) { return a.seq < asked; });
+        return std::any_of(resetsAsked.begin(), resetsAsked.end(), [&](long asked) { return a.seq < asked; })
+               || std::any_of(answersDue.begin(), answersDue.end(), [&](const Answer& r) { return a.seq < r.asked; });
     }
     const UserAct* standing(int f) const
     {
@@ -516,6 +526,8 @@ public:
             scan();
             if (cmd == CmdGetParameters && length == K7paramSize)
                 delivered(data);
+            if (cmd == CmdFactoryParameters)
+                resetAnswered();
         });
         bench.window->resize(size);
         bench.window->show();
@@ -598,6 +610,7 @@ public:
         resetsAsked.clear();
         resetRecordDue = -1;
         resetReachedWhileAsked = false;
+        answersDue.clear();
         sent.clear();
         programRec.reset();
         programGeneration = -1;
@@ -628,6 +641,7 @@ public:
     {
         for (int i = 0; i < n; ++i) {
             k7test::tick(bench.app(), 1);
+            ++ticks;
             scan();
         }
     }
@@ -671,6 +685,17 @@ public:
     }
     bool wholeCarried = false; // a write of the last scan carried a restore or the default plan
 
+    // A reset's answer reaches the program. A refusal gives back what was set aside, unless it
+    // comes after the link gave it up: then, as with one lost, the unit's record stands.
+    void resetAnswered()
+    {
+        if (answersDue.empty())
+            return;
+        const Answer r = answersDue.front();
+        answersDue.pop_front();
+        if (r.refused && ticks - r.at > cApplication::ReplyTimeoutTicksFor(CmdFactoryParameters))
+            giveWay(r.asked);
+    }
     // A refusal that is lost on its way tells the program nothing: what was set aside for the
     // reset gives way to the record the unit sends, as when the reset is carried out.
     void resetArrives(bool refused, bool answerLost)
@@ -682,13 +707,19 @@ public:
         const long asked = resetsAsked.front();
         resetsAsked.pop_front();
         resetReachedWhileAsked = !resetsAsked.empty();
+        if (!answerLost)
+            answersDue.push_back({asked, refused, ticks});
         if (refused && !answerLost)
             return;
         if (!refused) {
             unitRec = sim::AppUnit::factoryParams();
             resetRecordDue = ++generation;
         }
-        // What the user changed before asking is gone; what came after stands over the reset.
+        giveWay(asked);
+    }
+    // What the user changed before asking is gone; what came after stands over the reset.
+    void giveWay(long asked)
+    {
         for (int f = 0; f < FieldCount; ++f)
             while (!unsent[f].empty() && unsent[f].front().seq < asked) {
                 lostToReset[f].push_back(unsent[f].front());
@@ -949,9 +980,14 @@ public:
             return;
         if (!std::equal(unitRec.begin(), unitRec.end(), u->params().begin()))
             fail("the model lost track of the unit's record");
-        // A reset confirmed that never reached the unit was never asked.
+        // A reset confirmed that never reached the unit was never asked; an answer that never
+        // came was given up.
         resetsAsked.clear();
         resetReachedWhileAsked = false;
+        while (!answersDue.empty()) {
+            giveWay(answersDue.front().asked);
+            answersDue.pop_front();
+        }
         const uint8_t* p = u->params().data();
         for (int f = 0; f < FieldCount; ++f) {
             // A field still being edited shows the user's value, not yet the unit's.

@@ -176,6 +176,10 @@ void tst_IntakeOrders::order_data()
         << true << Acts{{Unasked, f("YeRd_4"), 0, 1}, {Arrows, f("YeRd_4"), 0, 0}};
     QTest::newRow("wheel on a threshold restored under its partner")
         << true << Acts{{Restore, f("YeRd_4"), 0, 1}, {Wait, 57}, {Wheel, f("YeRd_4"), 0, 0}};
+    // Leq 1 typed, a reset asked and refused: the refusal is on its way when the box is stepped,
+    // so the box shows the unit's 10 and the step gives 11, the 1 coming back under it.
+    QTest::newRow("arrow key while a reset's refusal is on its way")
+        << false << Acts{{Typed, f("Leq_1"), 0, 0}, {FactoryReset, 15}, {Refuse, 2}, {Wait, 0}, {Arrows, f("Leq_1"), 0, 0}};
 }
 
 void tst_IntakeOrders::order()
