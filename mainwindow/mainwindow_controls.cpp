@@ -41,18 +41,22 @@ void MainWindow::InitControls()
 
     const QString plus = QStringLiteral("+");
     const QString dB = QStringLiteral("dB");
+    // Until the unit's record sets a pair, its slider stands where its box does, not at the
+    // form's design value: a press on the handle then commits nothing the user did not see.
+    const auto setupPair = [&](const ThresholdWidgets& t) {
+        UIControls::SetupGrYeRange(t.grYeSlider, t.grYeSpinBox, t.grYeMax, t.grYeMin, GreenYellow.max, GreenYellow.min, plus, dB);
+        UIControls::SetupYeRdRange(t.yeRdSlider, t.yeRdSpinBox, t.yeRdMax, t.yeRdMin, YellowRed.max, YellowRed.min, plus, dB);
+        t.grYeSlider->setValue(t.grYeSpinBox->value());
+        t.yeRdSlider->setValue(t.yeRdSpinBox->value());
+    };
     for (int d = 0; d < K7param::Displays; ++d) {
         const DisplaySettingsWidgets w = displaySettings(ui, d);
         UIControls::InitResponseCombo(w.response);
         UIControls::InitFilterCombo(w.filter);
         UIControls::SetupRange(w.leqSlider, w.leqSpinBox, w.leqMax, w.leqMin, LeqTime.max, LeqTime.min, QString(), tr("min"));
-        const ThresholdWidgets t = thresholds(ui, d);
-        UIControls::SetupGrYeRange(t.grYeSlider, t.grYeSpinBox, t.grYeMax, t.grYeMin, GreenYellow.max, GreenYellow.min, plus, dB);
-        UIControls::SetupYeRdRange(t.yeRdSlider, t.yeRdSpinBox, t.yeRdMax, t.yeRdMin, YellowRed.max, YellowRed.min, plus, dB);
+        setupPair(thresholds(ui, d));
     }
-    const ThresholdWidgets bar = thresholds(ui, 3);
-    UIControls::SetupGrYeRange(bar.grYeSlider, bar.grYeSpinBox, bar.grYeMax, bar.grYeMin, GreenYellow.max, GreenYellow.min, plus, dB);
-    UIControls::SetupYeRdRange(bar.yeRdSlider, bar.yeRdSpinBox, bar.yeRdMax, bar.yeRdMin, YellowRed.max, YellowRed.min, plus, dB);
+    setupPair(thresholds(ui, 3));
 
     UIControls::InitTheaterCombo(ui->comboBoxTheaterMode);
 

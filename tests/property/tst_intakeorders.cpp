@@ -180,6 +180,10 @@ void tst_IntakeOrders::order_data()
     // so the box shows the unit's 10 and the step gives 11, the 1 coming back under it.
     QTest::newRow("arrow key while a reset's refusal is on its way")
         << false << Acts{{Typed, f("Leq_1"), 0, 0}, {FactoryReset, 15}, {Refuse, 2}, {Wait, 0}, {Arrows, f("Leq_1"), 0, 0}};
+    // In a window opened anew, before the unit's record: the green/yellow slider stands at its
+    // box's 30, so a press on its handle, dragged nowhere, leaves the restore's 60.
+    QTest::newRow("threshold slider pressed in a new window before the unit's record")
+        << false << Acts{{Reopen, 0}, {Typed, GrYe2, 0, 0}, {Restore, 1, 0, 0}, {Dragged, GrYe2, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
