@@ -295,8 +295,10 @@ struct Act : rc::state::Command<Model, World> {
                 w.boxes.answerNextWith(confirmed ? QMessageBox::Ok : QMessageBox::Cancel);
                 w.bench.w<QPushButton>("pushButtonDefaultParameters")->click();
                 // Asked: whether the unit carries it out shows when the request reaches it.
-                if (confirmed)
+                if (confirmed) {
                     w.resetsAsked.push_back(++w.acts);
+                    w.showAgain();
+                }
                 QCoreApplication::processEvents();
             }
             break;

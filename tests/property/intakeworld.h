@@ -508,6 +508,19 @@ public:
             lightSlider = std::max(light, 10);
     }
 
+    // The controls show the record again with what is now the user's laid over it (a reset
+    // asked sets the rest aside, a refusal gives it back): the brightness slider with them.
+    void showAgain()
+    {
+        const int field = fieldIndex("Illumination");
+        if (const UserAct* a = standing(field)) {
+            if (a->value <= 100)
+                lightSlider = std::max(a->value, 10);
+        } else if (programRec) {
+            takeProgramRecord(*programRec, programGeneration);
+        }
+    }
+
     // ---- Per connection: whether the program has had the unit's record, and the reset asked.
     bool recordSeen = false;
     size_t seen = 0;
@@ -695,6 +708,8 @@ public:
         answersDue.pop_front();
         if (r.refused && ticks - r.at > cApplication::ReplyTimeoutTicksFor(CmdFactoryParameters))
             giveWay(r.asked);
+        else if (r.refused && resetsAsked.empty() && answersDue.empty())
+            showAgain();
     }
     // A refusal that is lost on its way tells the program nothing: what was set aside for the
     // reset gives way to the record the unit sends, as when the reset is carried out.
@@ -760,7 +775,7 @@ public:
         if (resetReachedWhileAsked || resetRecordDue >= 0)
             fail("a parameter write went out between a factory reset's request and its record");
         const long queuedBefore = resetsAsked.empty() ? -1 : resetsAsked.front();
-        const auto carriable = [&](const UserAct& a) { return !setAside(a) || a.seq < queuedBefore; };
+        const auto carriable = [&](const UserAct& a) { return queuedBefore >= 0 ? a.seq < queuedBefore : !setAside(a); };
         const uint8_t* u = unitRec.data();
         using namespace K7param;
         // Each day's starts in order, every pair in order where the user changed it or it was.

@@ -184,6 +184,14 @@ void tst_IntakeOrders::order_data()
     // box's 30, so a press on its handle, dragged nowhere, leaves the restore's 60.
     QTest::newRow("threshold slider pressed in a new window before the unit's record")
         << false << Acts{{Reopen, 0}, {Typed, GrYe2, 0, 0}, {Restore, 1, 0, 0}, {Dragged, GrYe2, 0, 0}};
+    // The sanction time typed, its write queued, a reset asked, and the same time typed again:
+    // the write carries the first, the second stands over the reset.
+    QTest::newRow("same value typed again after a reset asked while its first write was queued")
+        << false << Acts{{Typed, f("SanctionTime"), 0, 0}, {Wait, 49}, {FactoryReset, 3}, {Typed, f("SanctionTime"), 0, 0}};
+    // Brightness 10 typed, a reset asked: the slider shows the unit's 80 again, and the
+    // automatic light switched on and off gives that.
+    QTest::newRow("automatic light on and off after a reset set the brightness typed aside")
+        << false << Acts{{Typed, f("Illumination"), 0, 0}, {FactoryReset, 3}, {AutoLight, 3}, {AutoLight, 0}};
 }
 
 void tst_IntakeOrders::order()
