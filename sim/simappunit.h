@@ -115,6 +115,15 @@ public:
     // Queue a message of any command, as the unit sends unrequested ones.
     void sendMessage(uint8_t command, const Bytes& payload);
 
+    // Unplugged, the unit loses its power: what it was about to send and a request half received
+    // are gone. What it holds, and the faults it was told to show, stay.
+    void powerOff()
+    {
+        delayed_.clear();
+        rxNext_ = 0;
+        rxPayload_.clear();
+    }
+
     // ---- Fault injection; each applies once, to the next request (or message) of that command.
     void dropNextReply(uint8_t command) { drop_[command] = true; }
     void delayNextReply(uint8_t command, int polls) { delay_[command] = polls; }

@@ -38,6 +38,7 @@ void Unit::unplug()
 {
     Bus::instance().unplug(app_.get());
     Bus::instance().unplug(boot_.get());
+    app_->powerOff();
 }
 
 bool Unit::inApplication() const

@@ -192,6 +192,10 @@ void tst_IntakeOrders::order_data()
     // automatic light switched on and off gives that.
     QTest::newRow("automatic light on and off after a reset set the brightness typed aside")
         << false << Acts{{Typed, f("Illumination"), 0, 0}, {FactoryReset, 3}, {AutoLight, 3}, {AutoLight, 0}};
+    // The unit pulled out while its record is on its way late: it sends nothing of it once
+    // plugged in again.
+    QTest::newRow("unit plugged in again after a late record was on its way")
+        << false << Acts{{Unplug, 0}, {Plug, 1}, {AnswerLate, 0, 0}, {Wait, 0}, {Unplug, 0}, {Plug, 1}};
 }
 
 void tst_IntakeOrders::order()
