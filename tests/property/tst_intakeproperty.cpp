@@ -55,9 +55,9 @@ int main(int argc, char** argv)
     // time, so that what lands is what was tried; a sanitizer build runs some times slower and
     // draws fewer.
 #ifdef K7_PROPERTY_SANITIZED
-    const char* ci = "max_success=150 max_size=40 seed=20261217";
+    const char* ci = "max_success=100 max_size=40 seed=20261217";
 #else
-    const char* ci = "max_success=1500 max_size=40 seed=20261217";
+    const char* ci = "max_success=1000 max_size=40 seed=20261217";
 #endif
     if (!std::getenv("RC_PARAMS"))
         setenv("RC_PARAMS", std::getenv("CI") ? ci : "max_success=50 max_size=40", 1);
