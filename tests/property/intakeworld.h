@@ -572,6 +572,9 @@ public:
         for (Sent& s : sent)
             if (!s.delivered && s.record == r) {
                 s.delivered = true;
+                // Once a reset is carried out, a record that may be of before it is left aside.
+                if (resetRecordDue >= 0 && s.generation <= resetRecordDue)
+                    return;
                 if (s.generation > programGeneration)
                     takeProgramRecord(r, s.generation);
                 if (resetRecordDue >= 0 && s.generation > resetRecordDue)
@@ -708,8 +711,13 @@ public:
         answersDue.pop_front();
         if (r.refused && ticks - r.at > cApplication::ReplyTimeoutTicksFor(CmdFactoryParameters))
             giveWay(r.asked);
-        else if (r.refused && resetsAsked.empty() && answersDue.empty())
+        else if (r.refused && resetsAsked.empty() && answersDue.empty()) {
+            // The program shows the working copy again: a restore not yet shown with it.
+            for (auto& q : unsent)
+                for (UserAct& a : q)
+                    a.shown = true;
             showAgain();
+        }
     }
     // A refusal that is lost on its way tells the program nothing: what was set aside for the
     // reset gives way to the record the unit sends, as when the reset is carried out.

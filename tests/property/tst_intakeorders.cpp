@@ -196,6 +196,14 @@ void tst_IntakeOrders::order_data()
     // plugged in again.
     QTest::newRow("unit plugged in again after a late record was on its way")
         << false << Acts{{Unplug, 0}, {Plug, 1}, {AnswerLate, 0, 0}, {Wait, 0}, {Unplug, 0}, {Plug, 1}};
+    // A restore, then a reset the unit refuses: the refusal shows the restore's 30, and an arrow
+    // key steps from there.
+    QTest::newRow("arrow key after a refused reset gave back a restore not yet shown")
+        << false << Acts{{Refuse, 575}, {Restore, 0, 0, 0}, {FactoryReset, 3}, {Wait, 301}, {Arrows, GrYe2, 0, 0}};
+    // In a window opened anew a reset is carried out while the first record is late: that record
+    // is left aside, and the box shows no record yet.
+    QTest::newRow("arrow key in a new window whose first record came after a reset")
+        << false << Acts{{Reopen, 0}, {FactoryReset, 3}, {AnswerLate, 0, 61134}, {Wait, 560}, {Wait, 292}, {Arrows, GrYe2, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
