@@ -42,7 +42,7 @@ enum Kind {
     Acknowledge, // a: on
     Unplug,
     Plug,        // a: 1 the other unit
-    Activate,    // a: on
+    Activate,    // a: on, b: 1 off with the text cursor left where it is
     KindCount
 };
 
@@ -435,7 +435,9 @@ struct Act : rc::state::Command<Model, World> {
             w.plug(a ? &w.other : &w.bench.device);
             break;
         case Activate:
-            if (a % 2 == 0)
+            // Off: the user clicks elsewhere in the window first, or goes straight to another
+            // window, the focus staying where it was; losing it with the activation commits.
+            if (a % 2 == 0 && b % 2 == 0)
                 w.leave();
             w.activate(a % 2 != 0);
             break;

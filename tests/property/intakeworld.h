@@ -343,6 +343,7 @@ public:
     std::vector<Sent> sent;
     long generation = 0;
     std::optional<Record> programRec; // the newest record the program got or sent
+    std::optional<Record> programRecBefore; // the one it had before that
     std::optional<Record> windowRec;  // what the window's controls showed when the last connection went
     // What a field's controls show since a write carried a restore not yet shown: a restore is
     // shown by the record that comes next, not by its write.
@@ -389,7 +390,7 @@ public:
         if (!v)
             return std::nullopt;
         const int partner = partnerOf(f);
-        if (partner >= 0)
+        if (partner >= 0 && !keptItsPosition(f))
             if (const auto p = shownRaw(partner, false))
                 v = isGreenYellow(f) ? std::min(*v, int(uint8_t(*p - 1))) : std::max(*v, int(uint8_t(*p + 1)));
         return shownOf(f, *v);
@@ -442,6 +443,23 @@ public:
             return true;
         const int gy = isGreenYellow(f) ? *v : *p, yr = isGreenYellow(f) ? *p : *v;
         return !inOrder(gy, yr) || gy < fields[f].low || yr > 130 || gy > 110 || yr < 70;
+    }
+
+    // A threshold slider given the value it already stands at keeps its position, whatever
+    // bound its partner's new value sets: a record that leaves it as the one before showed it,
+    // in order, leaves it there even when its partner moved past it.
+    bool keptItsPosition(int f) const
+    {
+        const int partner = partnerOf(f);
+        if (partner < 0 || !programRec || !programRecBefore || showsTillRecord[f])
+            return false;
+        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
+            if (!setAside(*it) && it->shown)
+                return false;
+        const uint8_t* was = programRecBefore->data();
+        const int gy = valueIn(was, isGreenYellow(f) ? f : partner), yr = valueIn(was, isGreenYellow(f) ? partner : f);
+        const bool shownAsItWas = inOrder(gy, yr) && gy >= 30 && gy <= 110 && yr >= 70 && yr <= 130;
+        return shownAsItWas && valueIn(was, f) == valueIn(programRec->data(), f);
     }
 
     // The bounds a start of the grid has now: a minute after the slot before, a minute before the
@@ -497,6 +515,8 @@ public:
 
     void takeProgramRecord(const Record& r, long gen)
     {
+        if (programRec && *programRec != r)
+            programRecBefore = programRec;
         programRec = r;
         programGeneration = gen;
         // The slider shows the record's brightness, unless the user's own value stands in it: an
@@ -550,6 +570,7 @@ public:
         // Its controls have shown no record yet.
         windowRec.reset();
         programRec.reset();
+        programRecBefore.reset();
         for (auto& v : showsTillRecord)
             v.reset();
         programGeneration = -1;
@@ -594,12 +615,18 @@ public:
             if (!QTest::qWaitForWindowActive(bench.window.get()))
                 fail("the window did not become active");
         } else {
+            QPointer<QWidget> was = editing;
             elsewhere.resize(200, 100);
             elsewhere.show();
             elsewhere.activateWindow();
             QApplication::setActiveWindow(&elsewhere);
             if (!QTest::qWaitForWindowActive(&elsewhere))
                 fail("the other window did not become active");
+            QCoreApplication::processEvents();
+            // The edit loses the focus with the activation, which commits it; the window's
+            // focus stays on the control.
+            if (was && editing == was)
+                commitEdit();
         }
         QCoreApplication::processEvents();
         active = on;
@@ -629,6 +656,7 @@ public:
         answersDue.clear();
         sent.clear();
         programRec.reset();
+        programRecBefore.reset();
         programGeneration = -1;
         recordSeen = false;
     }
@@ -937,7 +965,7 @@ public:
     // An edit begins on w; one under way elsewhere is left first.
     void begin(int f, QWidget* w, std::optional<int> value, bool held = true)
     {
-        if (editing != w)
+        if (editing && editing != w)
             leave();
         editing = w;
         editField = f;
@@ -963,15 +991,18 @@ public:
             act(f, *value, editHeld);
     }
 
-    // The edit under way is committed: focus goes elsewhere, as a click on the menu does.
+    // The control the user is at is left, an edit under way committed: focus goes elsewhere, as
+    // a click on the menu does, which also makes the window active.
     void leave()
     {
-        if (!editing)
+        QWidget* home = bench.w<QWidget>("pushButtonHome");
+        const QWidget* at = bench.window->focusWidget();
+        if (!editing && (!at || at == home))
             return;
         if (!active)
             activate(true);
         QPointer<QWidget> was = editing;
-        bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
+        home->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         if (editing == was)
             commitEdit();
@@ -1016,8 +1047,11 @@ public:
             // A field still being edited shows the user's value, not yet the unit's.
             if (f == editField && editing)
                 continue;
+            // The user's value gives way to the bound the unit's record sets: a threshold or a
+            // start committed before the record came may be held to what the unit already holds,
+            // and then nothing goes out for it.
             const int held = valueIn(p, f);
-            if (!unsent[f].empty() && unsent[f].back().value != held)
+            if (!unsent[f].empty() && heldInWrite(f, unsent[f].back(), p) != held)
                 fail(std::string(fields[f].key) + ": the user's last act set " + std::to_string(unsent[f].back().value)
                      + ", the unit holds " + std::to_string(held));
             unsent[f].clear();

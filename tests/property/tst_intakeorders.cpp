@@ -40,6 +40,13 @@ void tst_IntakeOrders::order_data()
     QTest::newRow("grid box focused while the slot list turns in a window that is not active")
         << true << Acts{{Arrows, f("Reduction_1/0"), 0, 1}, {Leave, 0}, {Activate, 0}, {Wheel, f("Reduction_1/0"), 1},
                         {ChooseSlot, 1, 1}};
+    QTest::newRow("grid box committed as the window goes, the slot list turned, a record")
+        << true << Acts{{Arrows, f("Reduction_1/0"), 0, 1}, {Activate, 0, 1}, {ChooseSlot, 1, 1},
+                        {Unasked, f("Reduction_1/1"), 3}};
+    QTest::newRow("LED bar yellow/red typed in a new window before the record, held at its partner there")
+        << false << Acts{{Typed, f("GrYe_4"), 2, 0}, {Reopen, 0}, {Typed, f("YeRd_4"), 0, 0}};
+    QTest::newRow("LED bar green/yellow restored over its partner, then the partner stepped")
+        << false << Acts{{Restore, f("GrYe_4"), 0, 1}, {Wait, 57}, {Arrows, f("YeRd_4"), 0, 0}};
     QTest::newRow("second control turned in a window that is not active")
         << true << Acts{{Activate, 0}, {Wheel, f("SanctionDelay"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
     QTest::newRow("backup after a factory reset whose record has not come")
@@ -171,7 +178,8 @@ void tst_IntakeOrders::order_data()
     // the yellow/red box holds nothing, and 71 typed there is held above 111 as it is committed.
     QTest::newRow("click into a threshold box whose partner's restore is not yet shown")
         << true << Acts{{Restore, f("GrYe_4"), 0, 1}, {Typed, f("YeRd_4"), 5012, 0}};
-    // The unit's LED bar at 70/40: the boxes show 39/71, and a step starts from there.
+    // The unit's LED bar at 70/40: green/yellow stays where it stood, yellow/red shows 71, and a
+    // step starts from there.
     QTest::newRow("arrow key on a threshold the unit holds under its partner")
         << true << Acts{{Unasked, f("YeRd_4"), 0, 1}, {Arrows, f("YeRd_4"), 0, 0}};
     QTest::newRow("wheel on a threshold restored under its partner")

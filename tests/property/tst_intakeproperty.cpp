@@ -15,10 +15,11 @@ using namespace intake;
 namespace {
 
 // The acts where orders go wrong come more often: typing, waiting, a factory reset, a late or
-// refused answer, the unit's own record.
-rc::Gen<int> aKind()
+// refused answer, the unit's own record. A window that is not active takes only the wheel, so
+// there the wheel comes most, to turn one control after another.
+rc::Gen<int> aKind(bool active)
 {
-    static const std::vector<int> kinds = [] {
+    const auto table = [](bool activeWindow) {
         std::vector<int> out;
         for (int k = 0; k < int(KindCount); ++k) {
             int weight = 1;
@@ -26,20 +27,24 @@ rc::Gen<int> aKind()
                 weight = 3;
             else if (k == Leave || k == Refuse || k == Unasked || k == Restore || k == Wheel || k == Arrows || k == Dragged)
                 weight = 2;
+            if (!activeWindow && k == Wheel)
+                weight = 6;
             out.insert(out.end(), size_t(weight), k);
         }
         return out;
-    }();
-    return rc::gen::map(rc::gen::inRange(0, int(kinds.size())), [](int i) { return kinds[size_t(i)]; });
+    };
+    static const std::vector<int> kinds[2] = {table(false), table(true)};
+    const std::vector<int>& from = kinds[active ? 1 : 0];
+    return rc::gen::map(rc::gen::inRange(0, int(from.size())), [&from](int i) { return from[size_t(i)]; });
 }
 
-rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model&)
+rc::Gen<std::shared_ptr<const rc::state::Command<Model, World>>> anAct(const Model& m)
 {
     // RapidCheck scales a range by the size, which grows with the run and stays under max_size:
     // so each act is drawn at the size of 100, from the whole of its ranges and from every kind
     // of the list above; the sequence's length still follows the run's size.
     const auto act = rc::gen::map(
-        rc::gen::tuple(aKind(), rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000000), rc::gen::inRange(0, 3)),
+        rc::gen::tuple(aKind(m.active), rc::gen::inRange(0, 1000), rc::gen::inRange(0, 1000000), rc::gen::inRange(0, 3)),
         [](const std::tuple<int, int, int, int>& t) {
             return std::shared_ptr<const rc::state::Command<Model, World>>(
                 std::make_shared<Act>(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)));
