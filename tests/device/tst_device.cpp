@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
@@ -665,14 +666,25 @@ void tst_Device::buttonsThatCannotActWithoutAUnit_data()
 }
 
 // With no unit a button that cannot act now is disabled, or says what becomes of the click. The
-// microphone's number waits in the queue and reaches the unit once one is connected.
+// microphone's number waits in the queue and reaches the unit once one is connected. The groups
+// are shown as "-cal" shows them, so each click lands on a button in sight.
 void tst_Device::buttonsThatCannotActWithoutAUnit()
 {
     QFETCH(QString, button);
     QFETCH(QString, entry);
     QFETCH(QString, told);
     Bench bench;
+    for (const char* group : {"groupBoxSerialNumber", "groupBoxPreAmp", "groupBoxMicEq", "groupBoxDeleteSamples"})
+        bench.w<QWidget>(group)->setVisible(true);
     auto* b = bench.w<QPushButton>(button);
+    auto* stack = bench.w<QStackedWidget>("stackedWidgetControls");
+    QWidget* page = b;
+    while (page->parentWidget() != stack)
+        page = page->parentWidget();
+    stack->setCurrentWidget(page);
+    bench.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bench.window.get()));
+    QVERIFY(b->isVisible());
     if (!entry.isEmpty()) {
         auto* edit = bench.w<QLineEdit>(entry.section(',', 0, 0));
         if (edit->isEnabled())

@@ -447,12 +447,24 @@ QByteArray contentOf(const QString& path)
 
 bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
-// As an ordinary user: root writes any folder and any file.
-QList<QByteArray> asUser(const QList<QByteArray>& command)
+const QList<QByteArray> AsNobody{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
+// Root writes any folder and any file, so root meets a permission only as an ordinary user.
+bool ordinaryUserAtHand()
 {
     if (geteuid() != 0)
-        return command;
-    return QList<QByteArray>{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+        return true;
+    QStringList arguments;
+    for (const QByteArray& argument : AsNobody.mid(1))
+        arguments << QFile::decodeName(argument);
+    QProcess probe;
+    probe.start(QFile::decodeName(AsNobody.front()), arguments << "/bin/true");
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+QList<QByteArray> asUser(const QList<QByteArray>& command)
+{
+    return geteuid() == 0 ? AsNobody + command : command;
 }
 
 const QFileDevice::Permissions SystemFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
@@ -647,6 +659,11 @@ void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking()
     QFETCH(QString, target);
     QFETCH(QString, input);
     QFETCH(QString, reason);
+    // Root writes past any permission: those two are met as an ordinary user meets them.
+    const bool asOrdinaryUser = target == "system folder" || target == "read-only";
+    if (asOrdinaryUser && !ordinaryUserAtHand())
+        QSKIP("run as root, who may write any file and folder, and setpriv cannot run the tool as an "
+              "ordinary user here");
     const Program tool(program);
     QVERIFY(tool.ok());
     QTemporaryDir dir;
@@ -672,8 +689,7 @@ void tst_ServiceSettings::toolThatCannotStoreSaysSoBeforeAsking()
     } else {
         QVERIFY(k7test::makeSpecialFile(target, path, FileCheck::MaxSettingsFileBytes + 1, kept));
     }
-    // Root writes past any permission: those two are met as an ordinary user meets them.
-    if (target == "system folder" || target == "read-only")
+    if (asOrdinaryUser)
         command = asUser(command);
 
     QByteArray told;
