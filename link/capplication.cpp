@@ -85,6 +85,16 @@ bool cApplication::IsOutstanding(uint8_t cmd) const
     return (m_waiting && m_inFlightCmd == cmd) || IsQueued(cmd);
 }
 
+int cApplication::RepliesDue(uint8_t cmd) const
+{
+    int due = m_waiting && m_inFlightCmd == cmd ? 1 : 0;
+    // The last packet of a message carries whether it expects a reply: one count per message.
+    for (int i = m_readIndex; i != m_writeIndex; i = (i + 1) % RingSlots)
+        if (m_ring[i][1 + CommandOffset] == cmd && m_ringReplyExpected[i])
+            ++due;
+    return due;
+}
+
 bool cApplication::SendMsg(uint8_t cmd, const uint8_t* data, int size, bool expectReply)
 {
     if (size < 0)

@@ -60,6 +60,8 @@ public:
     bool IsQueued(uint8_t cmd) const;
     // Queued, or written and neither acknowledged nor answered yet.
     bool IsOutstanding(uint8_t cmd) const;
+    // The messages of this command whose answer is still awaited: queued, or written and waiting.
+    int RepliesDue(uint8_t cmd) const;
 
 signals:
     void IsConnected(bool Connected);

@@ -204,7 +204,13 @@ void MainWindow::FactoryResetAnswered(bool done)
             Application->SendMsg(CmdGetParameters, nullptr, 0, true);
         return;
     }
-    // Answers come in the order the resets were asked.
+    // Answers come in the order the resets were asked, so those still due belong to the last ones
+    // asked. A reset older than this answer's had its answer given up: what the unit did is not
+    // known, and what was set aside for it gives way to the record, as when all are given up.
+    while (int(ChangesBeforeReset.size()) > Application->RepliesDue(CmdFactoryParameters) + 1) {
+        ChangesBeforeReset.pop_front();
+        ResetCarriedOut = true;
+    }
     ParamChanges setAside = ChangesBeforeReset.front();
     ChangesBeforeReset.pop_front();
     if (done) {

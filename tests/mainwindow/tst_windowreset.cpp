@@ -111,6 +111,7 @@ class tst_WindowReset : public QObject {
 private slots:
     void resetAskedTwiceOneRefused_data();
     void resetAskedTwiceOneRefused();
+    void firstResetsAnswerLostTheSecondRefused();
     void recordOfBeforeTheResetComingLateIsNotTaken_data();
     void recordOfBeforeTheResetComingLateIsNotTaken();
     void recordWhileTheResetsAnswerIsOutDoesNotEndIt();
@@ -169,6 +170,32 @@ void tst_WindowReset::resetAskedTwiceOneRefused()
         QCOMPARE(bench.w<QSpinBox>(QStringLiteral("spinBoxGrYe_%1").arg(d + 1))->value(), shows[d]);
         QCOMPARE(bench.w<QSlider>(QStringLiteral("horizontalSliderGrYe_%1").arg(d + 1))->value(), shows[d]);
     }
+}
+
+// The first reset is carried out, its answer lost; green/yellow 63 typed on display 2 after it, a
+// second reset asked and refused. The link gives the first answer up and sends the second: its
+// refusal is the second's, and gives 63 back over the factory record.
+void tst_WindowReset::firstResetsAnswerLostTheSecondRefused()
+{
+    Bench bench;
+    auto& unit = bench.unit();
+    bench.connectUnit();
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
+
+    unit.dropNextReply(CmdFactoryParameters);
+    confirmFactoryReset(bench, page.boxes);
+    QVERIFY(tickUntilUnitHas(bench, CmdFactoryParameters, 1));
+    type(bench, "spinBoxGrYe_2", 63, LeaveBy::Click);
+    unit.answerWithStatus(CmdFactoryParameters, Refused);
+    confirmFactoryReset(bench, page.boxes);
+    QVERIFY(tickUntilUnitHas(bench, CmdFactoryParameters, 2));
+    settle(bench);
+
+    Record expected = sim::AppUnit::factoryParams();
+    K7param::setGreenYellow(expected.data(), 1, 63);
+    QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxGrYe_2")->value(), 63);
 }
 
 void tst_WindowReset::recordOfBeforeTheResetComingLateIsNotTaken_data()

@@ -128,6 +128,9 @@ struct Act : rc::state::Command<Model, World> {
             // The user sees what the box shows: what the model holds of the working copy.
             if (!w.viewShown(f) && !(kind == Typed && !isStart(f)))
                 break;
+            // A box held to a partner the model cannot tell the controls' showing of.
+            if (partnerOf(f) >= 0 && w.mayBeOnItsWay(partnerOf(f)))
+                break;
             w.goTo(fd.page);
             lightByHand(w, f);
             // The grid shows the slot's fields once the slot is chosen.

@@ -386,6 +386,8 @@ public:
     // each beyond the other.
     std::optional<int> viewShown(int f) const
     {
+        if (mayBeOnItsWay(f) || (partnerOf(f) >= 0 && mayBeOnItsWay(partnerOf(f))))
+            return std::nullopt;
         auto v = shownRaw(f, false);
         if (!v)
             return std::nullopt;
@@ -443,6 +445,15 @@ public:
             return true;
         const int gy = isGreenYellow(f) ? *v : *p, yr = isGreenYellow(f) ? *p : *v;
         return !inOrder(gy, yr) || gy < fields[f].low || yr > 130 || gy > 110 || yr < 70;
+    }
+
+    // An act made before a reset was asked, the reset's request not yet at the unit: a write
+    // queued before the ask may carry it, and the controls then show what it sends, else the
+    // record. Which, the unit tells only when the request reaches it.
+    bool mayBeOnItsWay(int f) const
+    {
+        return !resetsAsked.empty()
+               && std::any_of(unsent[f].begin(), unsent[f].end(), [&](const UserAct& a) { return a.seq < resetsAsked.front(); });
     }
 
     // A threshold slider given the value it already stands at keeps its position, whatever

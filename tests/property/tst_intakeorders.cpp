@@ -47,6 +47,14 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{Typed, f("GrYe_4"), 2, 0}, {Reopen, 0}, {Typed, f("YeRd_4"), 0, 0}};
     QTest::newRow("LED bar green/yellow restored over its partner, then the partner stepped")
         << false << Acts{{Restore, f("GrYe_4"), 0, 1}, {Wait, 57}, {Arrows, f("YeRd_4"), 0, 0}};
+    // Display 2's green/yellow typed to 107 and queued to go: a reset asked then shows what goes
+    // out ahead of it, and a step from there is held to the factory's yellow/red of 90.
+    QTest::newRow("threshold stepped after a reset asked behind a write of it")
+        << false << Acts{{Typed, GrYe2, 0, 0}, {Wait, 49}, {FactoryReset, 3}, {Arrows, GrYe2, 0, 0}};
+    QTest::newRow("threshold stepped once a reset asked behind a write of it has reached the unit")
+        << false << Acts{{Typed, GrYe2, 0, 0}, {Wait, 49}, {FactoryReset, 3}, {Wait, 60}, {Arrows, GrYe2, 0, 0}};
+    QTest::newRow("factory reset carried out, its answer lost; a threshold typed, a second reset refused")
+        << false << Acts{{FactoryReset, 15}, {Lose, 752}, {Wait, 0}, {Refuse, 191}, {Typed, GrYe2, 0, 0}, {FactoryReset, 3}};
     QTest::newRow("second control turned in a window that is not active")
         << true << Acts{{Activate, 0}, {Wheel, f("SanctionDelay"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
     QTest::newRow("backup after a factory reset whose record has not come")
