@@ -1,6 +1,8 @@
 // The program's window against a simulated unit, shown on the display it is given, for a test
 // that types into it with real X key and mouse events. It answers questions on its standard
-// input, one line each, so the test can find a control on the screen and read what the unit holds:
+// input, one line each, so the test can find a control on the screen and read what the unit holds.
+// Each question comes with a number and its answer with the same number, so an answer the test
+// stopped waiting for is never taken for the answer to the next question.
 //   shown                     yes once the window is maximised, framed by the window manager
 //                             and active, so what is typed reaches it where it is drawn
 //   page timeslots|displays   shows that page (the grid on Time Slot 2)
@@ -106,8 +108,9 @@ int main(int argc, char* argv[])
     auto* area = window.findChild<QScrollArea*>(QStringLiteral("scrollAreaForm"));
 
     QTextStream out(stdout);
+    QString number;
     const auto answer = [&](const QString& line) {
-        out << line << '\n';
+        out << number << ' ' << line << '\n';
         out.flush();
     };
     const auto control = [&](const QString& name) { return window.findChild<QWidget*>(name); };
@@ -123,7 +126,8 @@ int main(int argc, char* argv[])
         }
         pending.append(buffer, size_t(n));
         for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            const QStringList ask = QString::fromStdString(pending.substr(0, end)).split(QLatin1Char(' '));
+            QStringList ask = QString::fromStdString(pending.substr(0, end)).split(QLatin1Char(' '));
+            number = ask.takeFirst();
             const QString& what = ask.value(0);
             const uint8_t* p = unit.app().params().data();
             if (what == QLatin1String("shown")) {

@@ -7,6 +7,7 @@
 
 #include "protocol/records.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -31,7 +32,8 @@ private slots:
     void thresholdTypedOverItsPartner();
 
 private:
-    QString ask(const QString& question);
+    // The child's answer, within the given time from the question; empty if none came.
+    QString ask(const QString& question, int wait = 20000);
     bool waitForAnswer(const QString& question, const QString& expected);
     void xdotool(const QStringList& arguments);
     void clickAt(const QString& where);
@@ -45,17 +47,23 @@ private:
     xsession::Session session;
     std::unique_ptr<QProcess> child;
     QString xdotoolPath;
+    int asked = 0;
 };
 
-QString tst_RealKeyboard::ask(const QString& question)
+QString tst_RealKeyboard::ask(const QString& question, int wait)
 {
-    child->write((question + QLatin1Char('\n')).toUtf8());
-    if (!child->waitForBytesWritten(5000))
-        return {};
-    while (!child->canReadLine())
-        if (!child->waitForReadyRead(20000))
-            return {};
-    return QString::fromUtf8(child->readLine()).trimmed();
+    const QString number = QString::number(++asked) + QLatin1Char(' ');
+    const QDeadlineTimer deadline(wait);
+    child->write((number + question + QLatin1Char('\n')).toUtf8());
+    for (;;) {
+        while (!child->canReadLine())
+            if (!child->waitForReadyRead(int(deadline.remainingTime())))
+                return {};
+        // Answers to questions given up on come first.
+        const QString line = QString::fromUtf8(child->readLine()).trimmed();
+        if (line.startsWith(number))
+            return line.mid(number.size());
+    }
 }
 
 bool tst_RealKeyboard::waitForAnswer(const QString& question, const QString& expected)
@@ -70,7 +78,7 @@ void tst_RealKeyboard::xdotool(const QStringList& arguments)
     env.insert(QStringLiteral("DISPLAY"), session.display());
     run.setProcessEnvironment(env);
     run.start(xdotoolPath, arguments);
-    QVERIFY(run.waitForFinished(20000));
+    QVERIFY2(run.waitForFinished(20000), qPrintable(arguments.join(QLatin1Char(' '))));
     QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
 }
 
@@ -78,8 +86,9 @@ void tst_RealKeyboard::clickAt(const QString& where)
 {
     const QStringList at = ask(QStringLiteral("at ") + where).split(QLatin1Char(' '));
     QVERIFY2(at.size() == 2, qPrintable(where));
-    xdotool({"mousemove", "--sync", at[0], at[1]});
-    xdotool({"click", "1"});
+    // The server takes the move before the click, so the click lands where the pointer went.
+    // (xdotool's --sync waits for a move that never comes when the pointer is there already.)
+    xdotool({"mousemove", at[0], at[1], "click", "1"});
 }
 
 void tst_RealKeyboard::enter(const QString& control, const QString& how)
@@ -127,6 +136,8 @@ void tst_RealKeyboard::initTestCase()
     child = xsession::start(QStringLiteral(REAL_KEYBOARD_CHILD), {}, session.display(), xsession::qtProgram(),
                             QProcess::SeparateChannels);
     child->setProcessChannelMode(QProcess::SeparateChannels);
+    // A sanitizer build on a busy machine takes a while to start; once it answers, every step has its own time.
+    QVERIFY2(!ask(QStringLiteral("focus"), 120000).isEmpty(), "the window's program does not answer");
     // The window is up where the window manager put it, and shows the unit's record.
     QVERIFY2(waitForAnswer(QStringLiteral("shown"), QStringLiteral("yes")), "the window manager did not show the window");
     QCOMPARE(ask(QStringLiteral("page timeslots")), QStringLiteral("ok"));
