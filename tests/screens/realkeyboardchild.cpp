@@ -1,6 +1,10 @@
 // The program's window against a simulated unit, shown on the display it is given, for a test
 // that types into it with real X key and mouse events. It answers questions on its standard
-// input, one line each, so the test can find a control on the screen and read what the unit holds:
+// input, one line each, so the test can find a control on the screen and read what the unit holds.
+// Each question comes with a number and its answer with the same number, so an answer the test
+// stopped waiting for is never taken for the answer to the next question.
+//   shown                     yes once the window is maximised, framed by the window manager
+//                             and active, so what is typed reaches it where it is drawn
 //   page timeslots|displays   shows that page (the grid on Time Slot 2)
 //   at <control> [part]       the screen position of the control's centre, or of a part of a time
 //   before <control>          the control that Tab reaches just before it
@@ -9,6 +13,7 @@
 //   start <day> <slot>        the unit's start time of that slot, hh:mm:ss
 //   thresholds <display>      the unit's green/yellow and yellow/red thresholds of a display, 1..4
 //   record                    the unit's parameter record, in hex
+//   colons                    the colons typed so far: with Shift, and without
 #include "mainwindow/mainwindow.h"
 
 #include "protocol/bcdtime.h"
@@ -19,12 +24,14 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollArea>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimeEdit>
+#include <QWindow>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -64,6 +71,26 @@ QPoint partOf(QTimeEdit* edit, int part)
     return line->mapToGlobal(QPoint((left + right) / 2, line->rect().center().y()));
 }
 
+// Counts the colons the window is sent, with and without Shift: a keyboard's layout types it
+// with Shift, and that is the path the test means to take.
+class ColonCounter : public QObject {
+public:
+    int shifted = 0;
+    int plain = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Every key press goes to a window first, and to the widget after; count it once.
+        if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->text() == QLatin1String(":"))
+                ++(key->modifiers() & Qt::ShiftModifier ? shifted : plain);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -71,6 +98,8 @@ int main(int argc, char* argv[])
     // Its time fields take their format from the desktop's locale: hh:mm:ss here.
     QLocale::setDefault(QLocale::c());
     QApplication application(argc, argv);
+    ColonCounter colons;
+    application.installEventFilter(&colons);
     sim::Unit unit;
     prepare(unit.app());
     unit.plugApplication();
@@ -79,8 +108,9 @@ int main(int argc, char* argv[])
     auto* area = window.findChild<QScrollArea*>(QStringLiteral("scrollAreaForm"));
 
     QTextStream out(stdout);
+    QString number;
     const auto answer = [&](const QString& line) {
-        out << line << '\n';
+        out << number << ' ' << line << '\n';
         out.flush();
     };
     const auto control = [&](const QString& name) { return window.findChild<QWidget*>(name); };
@@ -96,10 +126,17 @@ int main(int argc, char* argv[])
         }
         pending.append(buffer, size_t(n));
         for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            const QStringList ask = QString::fromStdString(pending.substr(0, end)).split(QLatin1Char(' '));
+            QStringList ask = QString::fromStdString(pending.substr(0, end)).split(QLatin1Char(' '));
+            number = ask.takeFirst();
             const QString& what = ask.value(0);
             const uint8_t* p = unit.app().params().data();
-            if (what == QLatin1String("page")) {
+            if (what == QLatin1String("shown")) {
+                const bool framed = window.windowHandle() && !window.windowHandle()->frameMargins().isNull();
+                answer(window.isMaximized() && framed && window.isActiveWindow() ? QStringLiteral("yes")
+                                                                                : QStringLiteral("no"));
+            } else if (what == QLatin1String("colons")) {
+                answer(QStringLiteral("%1 %2").arg(colons.shifted).arg(colons.plain));
+            } else if (what == QLatin1String("page")) {
                 const bool timeSlots = ask.value(1) == QLatin1String("timeslots");
                 QMetaObject::invokeMethod(&window, "ShowPageMenuControl",
                                           Q_ARG(int, timeSlots ? MainWindow::ControlTimeSlots : MainWindow::ControlDisplays));

@@ -7,6 +7,7 @@
 
 #include "protocol/records.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -31,7 +32,8 @@ private slots:
     void thresholdTypedOverItsPartner();
 
 private:
-    QString ask(const QString& question);
+    // The child's answer, within the given time from the question; empty if none came.
+    QString ask(const QString& question, int wait = 20000);
     bool waitForAnswer(const QString& question, const QString& expected);
     void xdotool(const QStringList& arguments);
     void clickAt(const QString& where);
@@ -39,22 +41,29 @@ private:
     void enter(const QString& control, const QString& how);
     // Types keys, a Tab for each \t; the colon goes through the keyboard layout, with Shift.
     void type(const QString& keys);
-    void leave(const QString& how, const QString& elsewhere);
+    // Out of control: "tab" to the next control, or "click" on elsewhere.
+    void leave(const QString& control, const QString& how, const QString& elsewhere);
 
     xsession::Session session;
     std::unique_ptr<QProcess> child;
     QString xdotoolPath;
+    int asked = 0;
 };
 
-QString tst_RealKeyboard::ask(const QString& question)
+QString tst_RealKeyboard::ask(const QString& question, int wait)
 {
-    child->write((question + QLatin1Char('\n')).toUtf8());
-    if (!child->waitForBytesWritten(5000))
-        return {};
-    while (!child->canReadLine())
-        if (!child->waitForReadyRead(20000))
-            return {};
-    return QString::fromUtf8(child->readLine()).trimmed();
+    const QString number = QString::number(++asked) + QLatin1Char(' ');
+    const QDeadlineTimer deadline(wait);
+    child->write((number + question + QLatin1Char('\n')).toUtf8());
+    for (;;) {
+        while (!child->canReadLine())
+            if (!child->waitForReadyRead(int(deadline.remainingTime())))
+                return {};
+        // Answers to questions given up on come first.
+        const QString line = QString::fromUtf8(child->readLine()).trimmed();
+        if (line.startsWith(number))
+            return line.mid(number.size());
+    }
 }
 
 bool tst_RealKeyboard::waitForAnswer(const QString& question, const QString& expected)
@@ -69,7 +78,7 @@ void tst_RealKeyboard::xdotool(const QStringList& arguments)
     env.insert(QStringLiteral("DISPLAY"), session.display());
     run.setProcessEnvironment(env);
     run.start(xdotoolPath, arguments);
-    QVERIFY(run.waitForFinished(20000));
+    QVERIFY2(run.waitForFinished(20000), qPrintable(arguments.join(QLatin1Char(' '))));
     QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
 }
 
@@ -77,8 +86,9 @@ void tst_RealKeyboard::clickAt(const QString& where)
 {
     const QStringList at = ask(QStringLiteral("at ") + where).split(QLatin1Char(' '));
     QVERIFY2(at.size() == 2, qPrintable(where));
-    xdotool({"mousemove", "--sync", at[0], at[1]});
-    xdotool({"click", "1"});
+    // The server takes the move before the click, so the click lands where the pointer went.
+    // (xdotool's --sync waits for a move that never comes when the pointer is there already.)
+    xdotool({"mousemove", at[0], at[1], "click", "1"});
 }
 
 void tst_RealKeyboard::enter(const QString& control, const QString& how)
@@ -105,11 +115,14 @@ void tst_RealKeyboard::type(const QString& keys)
     }
 }
 
-void tst_RealKeyboard::leave(const QString& how, const QString& elsewhere)
+void tst_RealKeyboard::leave(const QString& control, const QString& how, const QString& elsewhere)
 {
     if (how == QLatin1String("click")) {
         clickAt(elsewhere);
-        QVERIFY(waitForAnswer(QStringLiteral("focus"), elsewhere));
+        QVERIFY2(waitForAnswer(QStringLiteral("focus"), elsewhere), qPrintable(ask("focus")));
+    } else {
+        xdotool({"key", "Tab"});
+        QVERIFY2(QTest::qWaitFor([&] { return ask(QStringLiteral("focus")) != control; }, 20000), qPrintable(control));
     }
 }
 
@@ -119,11 +132,14 @@ void tst_RealKeyboard::initTestCase()
     if (!missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("needs %1").arg(missing)));
     xdotoolPath = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    QVERIFY(session.open(QSize(1366, 768)));
+    QVERIFY2(session.open(QSize(1366, 768)), "no X session with a window manager");
     child = xsession::start(QStringLiteral(REAL_KEYBOARD_CHILD), {}, session.display(), xsession::qtProgram(),
                             QProcess::SeparateChannels);
     child->setProcessChannelMode(QProcess::SeparateChannels);
-    // The window is up and shows the unit's record.
+    // A sanitizer build on a busy machine takes a while to start; once it answers, every step has its own time.
+    QVERIFY2(!ask(QStringLiteral("focus"), 120000).isEmpty(), "the window's program does not answer");
+    // The window is up where the window manager put it, and shows the unit's record.
+    QVERIFY2(waitForAnswer(QStringLiteral("shown"), QStringLiteral("yes")), "the window manager did not show the window");
     QCOMPARE(ask(QStringLiteral("page timeslots")), QStringLiteral("ok"));
     QVERIFY(waitForAnswer(QStringLiteral("text timeEditor_4"), QStringLiteral("12:00:00")));
 }
@@ -144,10 +160,10 @@ void tst_RealKeyboard::startTimeTyped_data()
     QTest::addColumn<QString>("leave");
     QTest::addColumn<QString>("time");
     // Thursday's Time Slot 2, between 08:00 and 18:00: it may start from 08:01 to 17:59.
-    QTest::newRow("Tab in, hours Tab minutes Tab seconds") << "tab" << "08\t30\t15\t" << "tab" << "08:30:15";
-    QTest::newRow("Tab in, colons") << "tab" << "10:20:30\t" << "tab" << "10:20:30";
-    QTest::newRow("Tab in, the digits alone") << "tab" << "093000\t" << "tab" << "09:30:00";
-    QTest::newRow("click on the hours, colons") << "click 0" << "14:25:36\t" << "tab" << "14:25:36";
+    QTest::newRow("Tab in, hours Tab minutes Tab seconds") << "tab" << "08\t30\t15" << "tab" << "08:30:15";
+    QTest::newRow("Tab in, colons") << "tab" << "10:20:30" << "tab" << "10:20:30";
+    QTest::newRow("Tab in, the digits alone") << "tab" << "093000" << "tab" << "09:30:00";
+    QTest::newRow("click on the hours, colons") << "click 0" << "14:25:36" << "tab" << "14:25:36";
     QTest::newRow("click on the hours, Tab between, left by a click") << "click 0" << "16\t45\t05" << "click"
                                                                       << "16:45:05";
     QTest::newRow("beyond the slot after, left by a click") << "tab" << "20:15:00" << "click" << "17:59:00";
@@ -162,9 +178,17 @@ void tst_RealKeyboard::startTimeTyped()
     QCOMPARE(ask(QStringLiteral("page timeslots")), QStringLiteral("ok"));
     const QString before = ask(QStringLiteral("record"));
 
-    this->enter(QStringLiteral("timeEditor_4"), enter);
+    const QString field = QStringLiteral("timeEditor_4");
+    this->enter(field, enter);
+    const QStringList colons = ask(QStringLiteral("colons")).split(QLatin1Char(' '));
+    QCOMPARE(colons.size(), 2);
     type(keys);
-    this->leave(leave, QStringLiteral("spinBoxReduction_1"));
+    // Each colon came as the layout types it, with Shift.
+    const QString typed = QStringLiteral("%1 %2")
+                              .arg(colons[0].toInt() + int(keys.count(QLatin1Char(':'))))
+                              .arg(colons[1]);
+    QVERIFY2(waitForAnswer(QStringLiteral("colons"), typed), qPrintable(ask("colons")));
+    this->leave(field, leave, QStringLiteral("spinBoxReduction_1"));
 
     const QString start = QStringLiteral("start %1 %2").arg(Thursday).arg(Slot2);
     QVERIFY2(waitForAnswer(start, time), qPrintable(ask(start)));
@@ -197,10 +221,7 @@ void tst_RealKeyboard::thresholdTypedOverItsPartner()
     // Tab selects the box's text, so what is typed replaces it.
     enter(control, QStringLiteral("tab"));
     type(control.contains(QLatin1String("GrYe")) ? QStringLiteral("95") : QStringLiteral("72"));
-    if (leave == QLatin1String("tab"))
-        type(QStringLiteral("\t"));
-    else
-        this->leave(leave, QStringLiteral("spinBoxLeq_1"));
+    this->leave(control, leave, QStringLiteral("spinBoxLeq_1"));
 
     const QString unit = QStringLiteral("thresholds %1").arg(display);
     QVERIFY2(waitForAnswer(unit, thresholds), qPrintable(ask(unit)));

@@ -48,14 +48,27 @@ inline QProcessEnvironment qtProgram()
     return env;
 }
 
-// The window manager announces itself on the root window once it manages the screen.
-inline bool windowManagerReady(const QString& xprop, const QString& display)
+// The window that a window property names, as xprop prints it ("window id # 0x..."); empty if
+// the property is not there.
+inline QString windowNamed(const QString& xprop, const QString& display, const QStringList& where,
+                           const QString& property)
 {
     QProcess query;
-    query.start(xprop, {"-display", display, "-root", "_NET_SUPPORTING_WM_CHECK"});
-    if (!query.waitForFinished(5000))
-        return false;
-    return query.exitCode() == 0 && query.readAllStandardOutput().contains("window id");
+    query.start(xprop, QStringList{"-display", display} + where + QStringList{property});
+    if (!query.waitForFinished(5000) || query.exitCode() != 0)
+        return {};
+    const QString said = QString::fromLocal8Bit(query.readAllStandardOutput());
+    const int at = said.indexOf(QLatin1String("window id # "));
+    return at < 0 ? QString() : said.mid(at + 12).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
+// The window manager announces itself once it manages the screen: the root window names its
+// supporting window, and that window names itself, so the announcement is of a manager that runs.
+inline bool windowManagerReady(const QString& xprop, const QString& display)
+{
+    const QString check = QStringLiteral("_NET_SUPPORTING_WM_CHECK");
+    const QString support = windowNamed(xprop, display, {"-root"}, check);
+    return !support.isEmpty() && windowNamed(xprop, display, {"-id", support}, check) == support;
 }
 
 class Session {
