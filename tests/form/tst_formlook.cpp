@@ -4,20 +4,28 @@
 
 #include "ui_mainwindow.h"
 
+#include "screens/formpages.h"
+#include "support/windowbench.h"
+
 #include "commitwidgets/commitpage.h"
 #include "commitwidgets/sliderhandle.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QImage>
 #include <QMap>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -47,11 +55,6 @@ void bringToFront(QWidget* w)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-}
-
-bool tabStop(const QWidget* w)
-{
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled();
 }
 
 QImage picture(QWidget* w) { return w->grab().toImage(); }
@@ -96,11 +99,15 @@ int pixelsInContrast(const QImage& a, const QImage& b)
     return count;
 }
 
-// The area of a line two pixels wide along the inside of the control's edge.
+// The pixels round the control that the pictures of its focus take in.
+constexpr int FocusMargin = 4;
+
+// The area of a line two pixels wide around the control: its rectangle grown by 2 on every side,
+// less the rectangle itself.
 int twoPixelLine(const QSize& size)
 {
     const int w = size.width(), h = size.height();
-    return w * h - qMax(0, w - 4) * qMax(0, h - 4);
+    return (w + 4) * (h + 4) - w * h;
 }
 
 QString nameOf(const QWidget* w)
@@ -123,90 +130,140 @@ class tst_FormLook : public QObject {
 
 private slots:
     void initTestCase() { testHandler = qInstallMessageHandler(dropSizeHintNotes); }
+    void keyboardFocusIsInSight_data();
     void keyboardFocusIsInSight();
     void sliderHandleStaysUnderThePress();
     void disabledButtonLooksDisabled();
     void openListKeepsItsBorder();
 };
 
-// Each control that Tab stops at, from the start of every page on round the window until Tab comes
-// back there, drawn with the focus as Tab gives it and without. The focus shows plainly: at least
-// the area of a two-pixel line around the control changes, each pixel of it with a contrast of 3:1
-// or more.
+void tst_FormLook::keyboardFocusIsInSight_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("allGroups");
+    // What openbox gives a maximised window on a 1920x1080 screen: all but its title bar.
+    QTest::newRow("full HD") << QSize(1920, 1061) << false;
+    // With the groups of "-debug", "-cal" and the service mode, in a window tall enough for them.
+    QTest::newRow("every group") << QSize(1920, 1400) << true;
+}
+
+// Every page reached as the user reaches it, by a click on its menu button (and its entry in the
+// configuration menu), then Tab pressed on the keyboard until the focus comes round to that button
+// again. Each control Tab stops at is drawn, with a few pixels round it, as the Tab gives it the
+// focus and as the next Tab takes it away. The focus shows plainly: at least the area of a
+// two-pixel line around the control changes, each pixel of it with a contrast of 3:1 or more.
 void tst_FormLook::keyboardFocusIsInSight()
 {
-    Form form;
-    QVERIFY(QTest::qWaitForWindowActive(&form.window));
-    auto* controls = form.window.findChild<QStackedWidget*>("stackedWidgetControls");
-    auto* menu = form.window.findChild<QStackedWidget*>("stackedWidgetMenu");
-    // The menu page that the menu shows with each controls page.
-    const int menuOf[] = {1, 0, 0, 0, 4, 0, 0, 2, 3};
-    QStringList faint, unseen;
-    QSet<QWidget*> measured;
-    QSet<QString> kinds;
-    for (int page = 0; page < controls->count(); ++page) {
-        controls->setCurrentIndex(page);
-        menu->setCurrentIndex(menuOf[page]);
-        bringToFront(controls->currentWidget());
-        QWidget* first = controls->currentWidget()->nextInFocusChain();
-        while (!(tabStop(first) && first->isVisible()) && first != controls->currentWidget())
-            first = first->nextInFocusChain();
-        if (first == controls->currentWidget()) { // nothing to stop at on the page itself
-            first = form.window.nextInFocusChain();
-            while (!(tabStop(first) && first->isVisible()))
-                first = first->nextInFocusChain();
-        }
-        first->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        QWidget* at = first;
-        for (int press = 0; press < 1000; ++press) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QFETCH(QSize, size);
+    QFETCH(bool, allGroups);
+    windowbench::Bench bench;
+    bench.connectUnit();
+    MainWindow* window = bench.window.get();
+    if (allGroups) {
+        for (QGroupBox* group : window->findChildren<QGroupBox*>())
+            group->setVisible(true);
+        bench.w<QWidget>("pushButtonCmdDebug")->setVisible(true);
+    }
+    window->resize(size);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* area = bench.w<QScrollArea>("scrollAreaForm");
+    QWindow* keyboard = window->windowHandle();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
-            QWidget* w = QApplication::focusWidget();
-            QVERIFY2(w, qPrintable(QStringLiteral("Tab on page %1 left no control with the focus").arg(page)));
+        }
+    };
+    // The control a focus belongs to: a box's own line edit stands for the box.
+    const auto controlOf = [](QWidget* w) {
+        while (w && w->objectName().isEmpty() && w->parentWidget()
+               && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
+            w = w->parentWidget();
+        return w;
+    };
+    // The control and the few pixels round it, as the window shows them.
+    const auto picture = [window](QWidget* w) {
+        return window->grab(QRect(w->mapTo(window, QPoint(-FocusMargin, -FocusMargin)),
+                                  w->size() + QSize(2 * FocusMargin, 2 * FocusMargin)))
+            .toImage();
+    };
+    // In sight: shown whole in the window, of a size to be seen.
+    const auto inSight = [window](QWidget* w) {
+        const QRect placed(w->mapTo(window, QPoint()), w->size());
+        return w->isVisible() && w->width() > 2 && w->height() > 2 && window->rect().contains(placed)
+               && w->visibleRegion() == QRegion(w->rect());
+    };
+    const char* menuButton[] = {"pushButtonConfiguration", "pushButtonLive", "pushButtonInformation", "pushButtonHome",
+                                "pushButtonHistory"};
+    QStringList faint, unseen;
+    QMap<QWidget*, QImage> with, without;
+    QSet<QWidget*> met;
+    QSet<QString> kinds;
+    for (const formpages::Page& page : formpages::pages) {
+        QWidget* start = bench.w<QWidget>(menuButton[page.menu]);
+        QTest::mouseClick(start, Qt::LeftButton);
+        if (page.entry) {
+            start = bench.w<QWidget>(page.entry);
+            QTest::mouseClick(start, Qt::LeftButton);
+        }
+        settle();
+        QCOMPARE(bench.w<QStackedWidget>("stackedWidgetControls")->currentIndex(), page.controls);
+        QVERIFY2(!area->verticalScrollBar()->isVisible() && !area->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("the %1 page does not fit the window").arg(page.name)));
+        QVERIFY2(controlOf(QApplication::focusWidget()) == start,
+                 qPrintable(QStringLiteral("the click on %1 gave it no focus").arg(nameOf(start))));
+        QWidget* at = start;
+        bool round = false;
+        for (int press = 0; press < 1000; ++press) {
+            QTest::keyClick(keyboard, Qt::Key_Tab);
+            settle();
+            QWidget* w = controlOf(QApplication::focusWidget());
+            QVERIFY2(w, qPrintable(QStringLiteral("Tab on the %1 page left no control with the focus").arg(page.name)));
             if (w == at) // a time field goes on to its next part
                 continue;
-            at = w;
-            if (measured.contains(w)) {
-                if (w == first)
-                    break;
-                continue;
-            }
-            measured << w;
-            kinds << QString::fromLatin1(w->metaObject()->className());
-            if (!w->isVisible() || w->visibleRegion().isEmpty()) {
-                unseen << nameOf(w);
-                continue;
-            }
-            const QImage with = picture(w);
-            w->clearFocus();
-            QCoreApplication::processEvents();
-            const QImage without = picture(w);
-
-            w->setFocus(Qt::TabFocusReason);
-            QCoreApplication::processEvents();
-            // A grid laid out anew as a time field's range changes may move a box by a pixel: the
-            // focus is measured on what both pictures show.
-            const QSize common = with.size().boundedTo(without.size());
-            const int changed = pixelsInContrast(with.copy(QRect(QPoint(), common)), without.copy(QRect(QPoint(), common)));
-            const int needed = twoPixelLine(w->size());
-            if (changed < needed) {
-                faint << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
-                with.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
-                without.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
-            }
-            if (w == first)
+            if (with.contains(at) && !without.contains(at))
+                without.insert(at, picture(at));
+            if (round)
                 break;
+            at = w;
+            round = w == start;
+            if (met.contains(w))
+                continue;
+            met << w;
+            kinds << QString::fromLatin1(w->metaObject()->className());
+            if (!inSight(w)) {
+                unseen << QStringLiteral("%1 on the %2 page").arg(nameOf(w), QString::fromLatin1(page.name));
+                continue;
+            }
+            with.insert(w, picture(w));
         }
-        QVERIFY2(QApplication::focusWidget() == first,
-                 qPrintable(QStringLiteral("Tab on page %1 does not come round again").arg(page)));
+        QVERIFY2(round, qPrintable(QStringLiteral("Tab on the %1 page does not come round again").arg(page.name)));
     }
-    qInfo("kinds of control that Tab stops at: %s", qPrintable(QStringList(kinds.values()).join(", ")));
-    QVERIFY2(unseen.isEmpty(), qPrintable("Tab stops at controls out of sight: " + unseen.join(", ")));
-    QVERIFY2(faint.isEmpty(), qPrintable(QStringLiteral("the focus is too faint on %1 controls (pixels at 3:1 "
-                                                        "against the two-pixel line): %2")
-                                             .arg(faint.size())
-                                             .arg(faint.join(", "))));
+    for (auto it = with.cbegin(); it != with.cend(); ++it) {
+        QWidget* w = it.key();
+        const QImage& focused = it.value();
+        const QImage unfocused = without.value(w);
+        // A grid laid out anew as a time field's range changes may give a box a pixel more or less.
+        const QRect common(QPoint(), focused.size().boundedTo(unfocused.size()));
+        const int changed = pixelsInContrast(focused.copy(common), unfocused.copy(common));
+        const int needed = twoPixelLine(w->size());
+        if (changed < needed) {
+            faint << QStringLiteral("%1 %2/%3").arg(nameOf(w)).arg(changed).arg(needed);
+            focused.save(QCoreApplication::applicationDirPath() + "/focus-" + w->objectName() + ".png");
+            unfocused.save(QCoreApplication::applicationDirPath() + "/nofocus-" + w->objectName() + ".png");
+        }
+    }
+    qInfo("%d controls that Tab stops at, of the kinds %s", int(met.size()),
+          qPrintable(QStringList(kinds.values()).join(", ")));
+    QStringList faults;
+    if (!unseen.isEmpty())
+        faults << "Tab stops at controls out of sight: " + unseen.join(", ");
+    if (!faint.isEmpty())
+        faults << QStringLiteral("the focus is too faint on %1 controls (pixels at 3:1 against the two-pixel "
+                                 "line): %2").arg(faint.size()).arg(faint.join(", "));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
 }
 
 // Every slider of the form, pressed on its handle while another control has the focus and dragged:
