@@ -203,6 +203,8 @@ void MainWindow::ScrollFormOnSmallScreens()
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("scrollAreaForm"));
     area->setFrameShape(QFrame::NoFrame);
+    // It shows no focus of its own, and Tab brings each control into view by itself: no stop for Tab.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setWidget(form);
     setCentralWidget(area);
