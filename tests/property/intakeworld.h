@@ -256,6 +256,7 @@ struct UserAct {
     long seq;
     bool control; // made with a control, so held to the unit's rules; a restore or the plan is not
     bool shown = true; // the controls show it: a restore shows once a record comes
+    bool maybeCarried = false; // a refused write of its value may have carried it, or gone ahead of it
 };
 
 class World : public QObject {
@@ -343,7 +344,6 @@ public:
     std::vector<Sent> sent;
     long generation = 0;
     std::optional<Record> programRec; // the newest record the program got or sent
-    std::optional<Record> programRecBefore; // the one it had before that
     std::optional<Record> windowRec;  // what the window's controls showed when the last connection went
     // What a field's controls show since a write carried a restore not yet shown: a restore is
     // shown by the record that comes next, not by its write.
@@ -392,7 +392,9 @@ public:
         if (!v)
             return std::nullopt;
         const int partner = partnerOf(f);
-        if (partner >= 0 && !keptItsPosition(f))
+        if (partner >= 0 && sliderAt[f] && !showsTillRecord[f] && v == view(f))
+            return shownOf(f, std::clamp(*sliderAt[f], fields[f].low, fields[f].high));
+        if (partner >= 0)
             if (const auto p = shownRaw(partner, false))
                 v = isGreenYellow(f) ? std::min(*v, int(uint8_t(*p - 1))) : std::max(*v, int(uint8_t(*p + 1)));
         return shownOf(f, *v);
@@ -456,21 +458,23 @@ public:
                && std::any_of(unsent[f].begin(), unsent[f].end(), [&](const UserAct& a) { return a.seq < resetsAsked.front(); });
     }
 
-    // A threshold slider given the value it already stands at keeps its position, whatever
-    // bound its partner's new value sets: a record that leaves it as the one before showed it,
-    // in order, leaves it there even when its partner moved past it.
-    bool keptItsPosition(int f) const
+    // The threshold each slider holds, as the window's refreshes and the user's commits set it.
+    // A refresh that gives a slider the value it holds leaves it where it stands, whatever bound
+    // its partner's new value sets; any other value is held to that bound. So a pair the record
+    // holds out of order shows as what the sliders held before left it.
+    std::optional<int> sliderAt[FieldCount];
+    void refreshSliders()
     {
-        const int partner = partnerOf(f);
-        if (partner < 0 || !programRec || !programRecBefore || showsTillRecord[f])
-            return false;
-        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
-            if (!setAside(*it) && it->shown)
-                return false;
-        const uint8_t* was = programRecBefore->data();
-        const int gy = valueIn(was, isGreenYellow(f) ? f : partner), yr = valueIn(was, isGreenYellow(f) ? partner : f);
-        const bool shownAsItWas = inOrder(gy, yr) && gy >= 30 && gy <= 110 && yr >= 70 && yr <= 130;
-        return shownAsItWas && valueIn(was, f) == valueIn(programRec->data(), f);
+        for (int f = 0; f < FieldCount; ++f) {
+            const int partner = partnerOf(f);
+            if (partner < 0)
+                continue;
+            const auto v = view(f), p = view(partner);
+            if (!v || !p || (sliderAt[f] && *sliderAt[f] == *v))
+                continue;
+            const int limit = uint8_t(isGreenYellow(f) ? *p - 1 : *p + 1);
+            sliderAt[f] = isGreenYellow(f) ? std::min(*v, limit) : std::max(*v, limit);
+        }
     }
 
     // The bounds a start of the grid has now: a minute after the slot before, a minute before the
@@ -509,6 +513,8 @@ public:
         if (control)
             value = heldAtCommit(f, value);
         unsent[f].push_back({value, ++acts, control});
+        if (control && partnerOf(f) >= 0)
+            sliderAt[f] = value;
         if (std::string(fields[f].key) == "Illumination" && value <= 100)
             lightSlider = std::max(value, 10);
     }
@@ -526,8 +532,6 @@ public:
 
     void takeProgramRecord(const Record& r, long gen)
     {
-        if (programRec && *programRec != r)
-            programRecBefore = programRec;
         programRec = r;
         programGeneration = gen;
         // The slider shows the record's brightness, unless the user's own value stands in it: an
@@ -543,6 +547,9 @@ public:
     // asked sets the rest aside, a refusal gives it back): the brightness slider with them.
     void showAgain()
     {
+        for (auto& v : showsTillRecord)
+            v.reset();
+        refreshSliders();
         const int field = fieldIndex("Illumination");
         if (const UserAct* a = standing(field)) {
             if (a->value <= 100)
@@ -581,8 +588,9 @@ public:
         // Its controls have shown no record yet.
         windowRec.reset();
         programRec.reset();
-        programRecBefore.reset();
         for (auto& v : showsTillRecord)
+            v.reset();
+        for (auto& v : sliderAt)
             v.reset();
         programGeneration = -1;
         slotShown = 0; // a new window shows the first slot
@@ -607,8 +615,10 @@ public:
                 // Once a reset is carried out, a record that may be of before it is left aside.
                 if (resetRecordDue >= 0 && s.generation <= resetRecordDue)
                     return;
-                if (s.generation > programGeneration)
+                if (s.generation > programGeneration) {
                     takeProgramRecord(r, s.generation);
+                    refreshSliders();
+                }
                 if (resetRecordDue >= 0 && s.generation > resetRecordDue)
                     resetRecordDue = -1;
                 return;
@@ -667,7 +677,6 @@ public:
         answersDue.clear();
         sent.clear();
         programRec.reset();
-        programRecBefore.reset();
         programGeneration = -1;
         recordSeen = false;
     }
@@ -860,7 +869,19 @@ public:
                 refreshed |= carried.control && carried.value != pv;
                 if (!carried.shown)
                     showsTillRecord[f] = showed[f];
-                q.erase(q.begin(), q.begin() + matched + 1);
+                // Refused, it undoes what it carried: surely the first act of its value, and a
+                // later one of the same value only if the write was queued after it, which the
+                // unit cannot tell. Those may still go out, or not.
+                int first = matched;
+                if (refused)
+                    for (int k = 0; k < matched; ++k)
+                        if (carriable(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv) {
+                            first = k;
+                            break;
+                        }
+                for (int k = first + 1; k <= matched; ++k)
+                    q[size_t(k)].maybeCarried = true;
+                q.erase(q.begin(), q.begin() + first + 1);
                 continue;
             }
             if (pv == uv)
@@ -889,7 +910,16 @@ public:
                     matched = k;
             if (matched >= 0) {
                 wholeCarried = true;
-                q.erase(q.begin(), q.begin() + matched + 1);
+                int first = matched;
+                if (refused)
+                    for (int k = 0; k < matched; ++k)
+                        if (carriable(q[size_t(k)]) && q[size_t(k)].value == pv) {
+                            first = k;
+                            break;
+                        }
+                for (int k = first + 1; k <= matched; ++k)
+                    q[size_t(k)].maybeCarried = true;
+                q.erase(q.begin(), q.begin() + first + 1);
                 continue;
             }
             if (pv != uv)
@@ -905,6 +935,8 @@ public:
             unitRec = r;
         // The program's record is now the one it sent, until the unit's read-back.
         takeProgramRecord(r, ++generation);
+        if (refreshed)
+            refreshSliders();
     }
 
     // A pair the user last set by a restore is not held to order.
@@ -1062,7 +1094,7 @@ public:
             // start committed before the record came may be held to what the unit already holds,
             // and then nothing goes out for it.
             const int held = valueIn(p, f);
-            if (!unsent[f].empty() && heldInWrite(f, unsent[f].back(), p) != held)
+            if (!unsent[f].empty() && heldInWrite(f, unsent[f].back(), p) != held && !unsent[f].back().maybeCarried)
                 fail(std::string(fields[f].key) + ": the user's last act set " + std::to_string(unsent[f].back().value)
                      + ", the unit holds " + std::to_string(held));
             unsent[f].clear();
@@ -1079,7 +1111,8 @@ public:
             }
         }
         for (size_t i = 0; i < K7paramSize; ++i) {
-            if (!unsentBits[i].empty() && unsentBits[i].back().value != (p[i] & otherBits()[i]))
+            if (!unsentBits[i].empty() && unsentBits[i].back().value != (p[i] & otherBits()[i])
+                && !unsentBits[i].back().maybeCarried)
                 fail("byte " + std::to_string(i) + ": the user set " + std::to_string(unsentBits[i].back().value)
                      + ", the unit holds " + std::to_string(p[i] & otherBits()[i]));
             unsentBits[i].clear();

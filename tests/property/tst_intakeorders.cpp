@@ -55,6 +55,18 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{Typed, GrYe2, 0, 0}, {Wait, 49}, {FactoryReset, 3}, {Wait, 60}, {Arrows, GrYe2, 0, 0}};
     QTest::newRow("factory reset carried out, its answer lost; a threshold typed, a second reset refused")
         << false << Acts{{FactoryReset, 15}, {Lose, 752}, {Wait, 0}, {Refuse, 191}, {Typed, GrYe2, 0, 0}, {FactoryReset, 3}};
+    // The LED bar's green/yellow sent by the unit at 111, over its yellow/red of 100, and a record
+    // after it: the yellow/red slider stays at 100, and a notch down is held at 112.
+    QTest::newRow("wheel on a threshold its partner passed two records ago")
+        << true << Acts{{Unasked, f("GrYe_4"), 0, 1}, {Unasked, GrYe2, 0, 0}, {Wheel, f("YeRd_4"), 0, 0}};
+    // A reset asked shows the working copy again: the restore's write is in it.
+    QTest::newRow("threshold restored and written, a reset asked, then stepped")
+        << false << Acts{{Restore, GrYe2, 0, 0}, {Wait, 56}, {FactoryReset, 15}, {Arrows, GrYe2, 0, 0}};
+    // The first plan's write, refused, may go out before the second plan or after it.
+    QTest::newRow("default plan twice, the first write refused")
+        << false << Acts{{Wait, 468}, {Wait, 870}, {Refuse, 4}, {DefaultPlan, 0}, {Wait, 309}, {DefaultPlan, 0}};
+    QTest::newRow("threshold typed between two restores, the second of what the unit holds")
+        << false << Acts{{Restore, GrYe2, 0, 0}, {Wait, 31}, {Typed, GrYe2, 0, 0}, {Restore, GrYe2, 0, 0}};
     QTest::newRow("second control turned in a window that is not active")
         << true << Acts{{Activate, 0}, {Wheel, f("SanctionDelay"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
     QTest::newRow("backup after a factory reset whose record has not come")
