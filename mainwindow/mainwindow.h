@@ -233,6 +233,9 @@ private:
     // Resets whose answer the link no longer waits for are taken as carried out.
     void GiveUpLostResetAnswers();
     void AskResetRecord();
+    // A restore of what the unit holds sends nothing, so no read-back would show it over an edit
+    // it undid: the unit's record, asked for now, does.
+    void ShowRestoreThatSendsNothing();
     // The shadow holds a record of the unit's (or what was sent of it) since the connection.
     bool UnitRecordKnown() const;
     // The controls show what the unit holds: live records fit them.

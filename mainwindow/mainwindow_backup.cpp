@@ -135,6 +135,7 @@ void MainWindow::on_pushButtonLoadSettings_clicked()
     UserChanges.takeRecord(backup.param.data());
     UserChanges.layOver(K7paramWork);
     ForgetWhatTheUnitHolds();
+    ShowRestoreThatSendsNothing();
     qDebug("on_pushButtonLoadSettings_clicked -> parameter structure succesfull restored");
     QMessageBox::information(this, tr("Restored settings"),
                              tr("Settings succesfull restored from file") + ": \n\n" + fileName + "\n\n"

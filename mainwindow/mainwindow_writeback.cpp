@@ -195,6 +195,12 @@ void MainWindow::AskResetRecord()
         ResetRecordAsked = true;
 }
 
+void MainWindow::ShowRestoreThatSendsNothing()
+{
+    if (ParamIntake == Intake::InStep && !ParamsDiffer() && !Application->SendMsg(CmdGetParameters, nullptr, 0, true))
+        RefreshControls();
+}
+
 void MainWindow::FactoryResetAnswered(bool done)
 {
     // An answer nothing waits for any more (given up, or of before the connection): its record is

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -174,6 +175,7 @@ private slots:
     void factoryResetStands_data();
     void factoryResetStands();
     void recordAfterARestoreIsTaken();
+    void restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent();
     void refusedRestore_data();
     void refusedRestore();
     void restoreOfUnreadableFileIsRefused_data();
@@ -578,6 +580,32 @@ void tst_BackupWindow::recordAfterARestoreIsTaken()
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), 44);
     QCOMPARE(int(K7param::leqTime(unit.params().data(), 1)), 44);
     QCOMPARE(countOf(unit, CmdSetParameters), 0);
+}
+
+// Leq 2 typed to 21, and before it is sent a file of what the unit holds restored: nothing goes
+// to the unit, and the box shows the file's value, not the edit the restore undid.
+void tst_BackupWindow::restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent()
+{
+    BackupBench bench{stampCrc};
+    auto& unit = bench.unit();
+    const auto held = unit.params();
+    QVERIFY(K7param::leqTime(held.data(), 1) != 21);
+    auto* box = bench.w<QSpinBox>("spinBoxLeq_2");
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("21"));
+    bench.w<QPushButton>("pushButtonLoadSettings")->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(box->value(), 21);
+
+    bench.restoreUnitsOwnRecords();
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+
+    QCOMPARE(countOf(unit, CmdSetParameters), 0);
+    QCOMPARE(bytesOf(unit.params()), bytesOf(held));
+    QCOMPARE(box->value(), int(K7param::leqTime(held.data(), 1)));
+    QCOMPARE(bench.w<QSlider>("horizontalSliderLeq_2")->value(), int(K7param::leqTime(held.data(), 1)));
 }
 
 void tst_BackupWindow::refusedRestore_data()
