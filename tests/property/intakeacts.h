@@ -230,7 +230,8 @@ struct Act : rc::state::Command<Model, World> {
         }
         case ListChoice: {
             w.leave();
-            const auto from = w.view(f);
+            // A row the list already shows changes nothing, though a restore not yet shown differs.
+            const auto from = w.viewShown(f);
             if (!from)
                 break;
             w.goTo(fd.page);
@@ -373,13 +374,17 @@ struct Act : rc::state::Command<Model, World> {
             for (int g = 0; g < FieldCount; ++g) {
                 const UserAct* act = w.standing(g);
                 const int v = valueIn(p, g);
-                const bool ok = act ? v == act->value || v == w.heldInWrite(g, *act, p) : v == *w.view(g);
+                const bool ok = act ? v == act->value || v == w.heldInWrite(g, *act, p)
+                                          || (act->maybeCarried && v == valueIn(w.unitRec.data(), g))
+                                    : v == *w.view(g);
                 if (!ok)
                     w.fail(std::string("the backup holds ") + fields[g].key + " " + std::to_string(v) + ", the working copy "
                            + std::to_string(*w.view(g)));
             }
             for (size_t i = 0; i < K7paramSize; ++i)
-                if (otherBits()[i] && (p[i] & otherBits()[i]) != (*w.viewByte(i) & otherBits()[i]))
+                if (otherBits()[i] && (p[i] & otherBits()[i]) != (*w.viewByte(i) & otherBits()[i])
+                    && !(!w.unsentBits[i].empty() && w.unsentBits[i].back().maybeCarried
+                         && (p[i] & otherBits()[i]) == (w.unitRec[i] & otherBits()[i])))
                     w.fail("the backup holds byte " + std::to_string(i) + " " + std::to_string(p[i] & otherBits()[i])
                            + ", the working copy " + std::to_string(*w.viewByte(i) & otherBits()[i]));
             break;

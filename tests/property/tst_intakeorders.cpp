@@ -67,6 +67,12 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{Wait, 468}, {Wait, 870}, {Refuse, 4}, {DefaultPlan, 0}, {Wait, 309}, {DefaultPlan, 0}};
     QTest::newRow("threshold typed between two restores, the second of what the unit holds")
         << false << Acts{{Restore, GrYe2, 0, 0}, {Wait, 31}, {Typed, GrYe2, 0, 0}, {Restore, GrYe2, 0, 0}};
+    QTest::newRow("theater mode chosen, the other unit plugged in and a restore, chosen again")
+        << false << Acts{{Unplug, 0}, {Plug, 1}, {Restore, 0, 0, 0}, {ListChoice, f("Theater"), 0, 0}};
+    QTest::newRow("theater mode chosen, a restore not yet shown, the same row chosen again")
+        << false << Acts{{ListChoice, f("Theater"), 4, 0}, {Restore, 0, 0, 0}, {ListChoice, f("Theater"), 4, 0}};
+    QTest::newRow("default plan twice, the write refused, a backup")
+        << false << Acts{{DefaultPlan, 0}, {DefaultPlan, 0}, {Refuse, 562}, {Wait, 57}, {Backup, 0}};
     QTest::newRow("second control turned in a window that is not active")
         << true << Acts{{Activate, 0}, {Wheel, f("SanctionDelay"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
     QTest::newRow("backup after a factory reset whose record has not come")
