@@ -131,6 +131,10 @@ void MainWindow::ShowRecordWithChanges()
     ForgetWhatTheUnitHolds();
     std::memcpy(K7paramWork, K7paramShadow, K7paramSize);
     UserChanges.layOver(K7paramWork);
+    // Before the unit's first record there is none to show: the controls stay as they are, and
+    // the record shows when it comes.
+    if (!UnitRecordKnown())
+        return;
     // Held now, as the write will hold it, so the controls show what goes to the unit.
     if (ParamsDiffer())
         KeepUnitRules();

@@ -73,6 +73,10 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{ListChoice, f("Theater"), 4, 0}, {Restore, 0, 0, 0}, {ListChoice, f("Theater"), 4, 0}};
     QTest::newRow("default plan twice, the write refused, a backup")
         << false << Acts{{DefaultPlan, 0}, {DefaultPlan, 0}, {Refuse, 562}, {Wait, 57}, {Backup, 0}};
+    // In a window opened anew a reset is asked before the unit's first record: there is no record
+    // to show, so the green/yellow box keeps its bound of 0 until the record comes.
+    QTest::newRow("factory reset asked in a new window before the record, a threshold typed and stepped")
+        << false << Acts{{Reopen, 0}, {FactoryReset, 3}, {Typed, f("GrYe_4"), 0, 0}, {Arrows, f("GrYe_4"), 164, 0}};
     QTest::newRow("second control turned in a window that is not active")
         << true << Acts{{Activate, 0}, {Wheel, f("SanctionDelay"), 1}, {Wheel, f("SanctionTime"), 1}, {Wait, 100}};
     QTest::newRow("backup after a factory reset whose record has not come")
