@@ -129,7 +129,7 @@ struct Act : rc::state::Command<Model, World> {
             if (!w.viewShown(f) && !(kind == Typed && !isStart(f)))
                 break;
             // A box held to a partner the model cannot tell the controls' showing of.
-            if (partnerOf(f) >= 0 && w.mayBeOnItsWay(partnerOf(f)))
+            if (partnerOf(f) >= 0 && w.showingUnknown(partnerOf(f)))
                 break;
             w.goTo(fd.page);
             lightByHand(w, f);

@@ -386,7 +386,7 @@ public:
     // each beyond the other.
     std::optional<int> viewShown(int f) const
     {
-        if (mayBeOnItsWay(f) || (partnerOf(f) >= 0 && mayBeOnItsWay(partnerOf(f))))
+        if (showingUnknown(f) || (partnerOf(f) >= 0 && showingUnknown(partnerOf(f))))
             return std::nullopt;
         auto v = shownRaw(f, false);
         if (!v)
@@ -456,6 +456,15 @@ public:
     {
         return !resetsAsked.empty()
                && std::any_of(unsent[f].begin(), unsent[f].end(), [&](const UserAct& a) { return a.seq < resetsAsked.front(); });
+    }
+    // What the controls show of a field the model cannot tell: an act that may be on its way
+    // ahead of a reset, or one a refused write may have carried, and so undone, where the record
+    // holds another value.
+    bool showingUnknown(int f) const
+    {
+        const UserAct* a = standing(f);
+        return mayBeOnItsWay(f)
+               || (a && a->maybeCarried && !(programRec && valueIn(programRec->data(), f) == a->value));
     }
 
     // The threshold each slider holds, as the window's refreshes and the user's commits set it.
@@ -821,6 +830,26 @@ public:
         return v;
     }
 
+    // The act of a queue a write carried: the newest whose value it holds, and all before it
+    // give way. A refused write undoes it, unless an earlier act held the same value: the write
+    // may have been queued before the newest, which then may still go out. It stays, marked.
+    template <class Holds>
+    static std::optional<UserAct> carry(std::deque<UserAct>& q, bool refused, Holds holds)
+    {
+        const auto newest = std::find_if(q.rbegin(), q.rend(), holds);
+        if (newest == q.rend())
+            return std::nullopt;
+        const UserAct carried = *newest;
+        auto upTo = newest.base(); // one past the newest
+        const bool twice = refused && std::any_of(q.begin(), std::prev(upTo), holds);
+        if (twice)
+            --upTo;
+        q.erase(q.begin(), upTo);
+        if (twice)
+            q.front().maybeCarried = true;
+        return carried;
+    }
+
     void writeArrives(const uint8_t* p, bool refused)
     {
         if (!recordSeen)
@@ -859,29 +888,14 @@ public:
         for (int f = 0; f < FieldCount; ++f) {
             const int pv = valueIn(p, f), uv = valueIn(u, f);
             auto& q = unsent[f];
-            int matched = -1;
-            for (int k = int(q.size()) - 1; k >= 0 && matched < 0; --k)
-                if (carriable(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv)
-                    matched = k;
-            if (matched >= 0) {
-                const UserAct& carried = q[size_t(matched)];
-                wholeCarried |= !carried.control;
-                refreshed |= carried.control && carried.value != pv;
-                if (!carried.shown)
+            const auto carried = carry(q, refused, [&](const UserAct& a) {
+                return carriable(a) && heldInWrite(f, a, p) == pv;
+            });
+            if (carried) {
+                wholeCarried |= !carried->control;
+                refreshed |= carried->control && carried->value != pv;
+                if (!carried->shown)
                     showsTillRecord[f] = showed[f];
-                // Refused, it undoes what it carried: surely the first act of its value, and a
-                // later one of the same value only if the write was queued after it, which the
-                // unit cannot tell. Those may still go out, or not.
-                int first = matched;
-                if (refused)
-                    for (int k = 0; k < matched; ++k)
-                        if (carriable(q[size_t(k)]) && heldInWrite(f, q[size_t(k)], p) == pv) {
-                            first = k;
-                            break;
-                        }
-                for (int k = first + 1; k <= matched; ++k)
-                    q[size_t(k)].maybeCarried = true;
-                q.erase(q.begin(), q.begin() + first + 1);
                 continue;
             }
             if (pv == uv)
@@ -904,22 +918,8 @@ public:
                 continue;
             const int pv = p[i] & m, uv = u[i] & m;
             auto& q = unsentBits[i];
-            int matched = -1;
-            for (int k = int(q.size()) - 1; k >= 0 && matched < 0; --k)
-                if (carriable(q[size_t(k)]) && q[size_t(k)].value == pv)
-                    matched = k;
-            if (matched >= 0) {
+            if (carry(q, refused, [&](const UserAct& a) { return carriable(a) && a.value == pv; })) {
                 wholeCarried = true;
-                int first = matched;
-                if (refused)
-                    for (int k = 0; k < matched; ++k)
-                        if (carriable(q[size_t(k)]) && q[size_t(k)].value == pv) {
-                            first = k;
-                            break;
-                        }
-                for (int k = first + 1; k <= matched; ++k)
-                    q[size_t(k)].maybeCarried = true;
-                q.erase(q.begin(), q.begin() + first + 1);
                 continue;
             }
             if (pv != uv)

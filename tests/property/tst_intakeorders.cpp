@@ -242,6 +242,14 @@ void tst_IntakeOrders::order_data()
     // is left aside, and the box shows no record yet.
     QTest::newRow("arrow key in a new window whose first record came after a reset")
         << false << Acts{{Reopen, 0}, {FactoryReset, 3}, {AnswerLate, 0, 61134}, {Wait, 560}, {Wait, 292}, {Arrows, GrYe2, 0, 0}};
+    // A restore, a correction typed, the same restore again: its write refused, the box shows
+    // the unit's record, which the restore held too, and a step starts from there.
+    QTest::newRow("restore, a correction typed, the same restore refused, a record, an arrow key")
+        << false << Acts{{Restore, 0, 0, 0}, {Refuse, 4}, {Typed, 66, 0, 0}, {Restore, 0, 0, 0}, {Unasked, 0, 0, 0}, {Arrows, 786, 0, 0}};
+    // Two restores set display 2's green/yellow to 60 over the unit's 30, and their write is
+    // refused: whether it carried the second, the unit's record cannot tell, so the box is typed.
+    QTest::newRow("two restores of one threshold, their write refused, a record, an arrow key")
+        << false << Acts{{Refuse, 130}, {FactoryReset, 3}, {Restore, 1, 0, 0}, {Restore, 0, 533830, 0}, {Unasked, 0, 0, 0}, {Arrows, 0, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
