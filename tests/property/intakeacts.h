@@ -421,11 +421,12 @@ struct Act : rc::state::Command<Model, World> {
             // Sent between writes, so that no write of the program's is on its way meanwhile; an
             // edit under way stays, and takes the record's bounds.
             w.quiet();
-            // A change to the value the unit holds has reached it: the unit's own change stands over it.
+            // A change to the value the unit holds has reached it, and the acts before it with it:
+            // the unit's own change stands over them.
             for (int g = 0; g < FieldCount; ++g)
-                while (!w.unsent[g].empty() && w.unsent[g].back().value == valueIn(w.unitRec.data(), g)
-                       && !w.setAside(w.unsent[g].back()))
-                    w.unsent[g].pop_back();
+                if (!w.unsent[g].empty() && w.unsent[g].back().value == valueIn(w.unitRec.data(), g))
+                    while (!w.unsent[g].empty() && !w.setAside(w.unsent[g].back()))
+                        w.unsent[g].pop_back();
             uint8_t* p = w.unit()->params().data();
             setValueIn(p, f, c % 2 ? outsideValue(p, f, b) : validValue(p, f, b));
             w.unitSends();

@@ -250,6 +250,12 @@ void tst_IntakeOrders::order_data()
     // refused: whether it carried the second, the unit's record cannot tell, so the box is typed.
     QTest::newRow("two restores of one threshold, their write refused, a record, an arrow key")
         << false << Acts{{Refuse, 130}, {FactoryReset, 3}, {Restore, 1, 0, 0}, {Restore, 0, 533830, 0}, {Unasked, 0, 0, 0}, {Arrows, 0, 0, 0}};
+    // The automatic light switched on and off before its write went: the unit holds what the
+    // window shows, and a record of the unit's own stands over both.
+    QTest::newRow("automatic light on and off, then a record of the unit's own")
+        << false << Acts{{AutoLight, 15, 0, 0}, {AutoLight, 0, 0, 0}, {Unasked, 0, 0, 0}};
+    QTest::newRow("automatic light on, written, off and on again, then a record of the unit's own")
+        << false << Acts{{AutoLight, 3, 0, 0}, {Wait, 39, 0, 0}, {AutoLight, 0, 0, 0}, {AutoLight, 3, 0, 0}, {Unasked, 0, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
