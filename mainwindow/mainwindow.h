@@ -220,6 +220,7 @@ private:
     // Whether the control whose commit slot runs was changed by the user: a release or focus loss
     // on a control left as it was is none.
     bool CommitIsTheUsers() const;
+    bool CommitIsAStepOverRecord() const;
     // A change the unit holds already has reached it: a record that comes later stands over it.
     void ForgetWhatTheUnitHolds();
     // Every record of the unit: the record, with the user's changes not yet sent laid over it.

@@ -31,8 +31,10 @@ void MainWindow::RefreshControls()
     // The window's own focus widget, so that a control turned in a window that is not active counts.
     QWidget* focused = focusWidget();
     auto* focusedControl = dynamic_cast<CommitFilter::Control*>(focused);
-    if (focusedControl && focusedControl->EditPending())
+    if (focusedControl && focusedControl->EditPending()) {
         KeptEdit = {focused, UIControls::PartnerOf(focused)};
+        focusedControl->KeepEditOverRecord();
+    }
     const auto shows = [this](const QWidget* w) { return !KeptEdit.keeps(w); };
     // A kept threshold still takes its bound from the record, for the check when it is left.
     const auto setThreshold = [&](ThresholdSlider* slider, uint8_t value, uint8_t limit) {

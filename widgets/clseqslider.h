@@ -20,6 +20,8 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_level); }
     void SettleEdit() override { m_settled.settle(m_level); }
+    void KeepEditOverRecord() override { m_settled.keep(); }
+    bool EditOverRecord() const override { return m_settled.kept(); }
 
 signals:
     void LevelChanged(int NewValue, int index);

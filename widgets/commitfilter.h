@@ -107,6 +107,11 @@ public:
     virtual bool EditPending() const = 0;
     // What the control shows now is the program's, not an edit of the user's.
     virtual void SettleEdit() = 0;
+    // A record came in and the control kept the user's edit over it.
+    virtual void KeepEditOverRecord() = 0;
+    // Kept so and only stepped since, not typed: what the control showed before the record is no
+    // longer what the working copy holds, so only a commit that changes it is the user's.
+    virtual bool EditOverRecord() const = 0;
 
 protected:
     ~Control() = default;
@@ -133,22 +138,28 @@ public:
     // its bound, as the focus leaves).
     void changed(const QWidget* control, const Value& value, bool users = false)
     {
-        if (!users && !userIsAt(control))
+        if (!users && !userIsAt(control)) {
             value_ = value;
+            kept_ = false;
+        }
     }
     void settle(const Value& value, QLineEdit* text = nullptr)
     {
         value_ = value;
+        kept_ = false;
         if (text)
             text->setModified(false);
     }
+    void keep() { kept_ = true; }
     bool pending(const Value& value, const QLineEdit* text = nullptr) const
     {
-        return value != value_ || (text && text->isModified());
+        return kept_ || value != value_ || (text && text->isModified());
     }
+    bool kept(const QLineEdit* text = nullptr) const { return kept_ && !(text && text->isModified()); }
 
 private:
     Value value_{};
+    bool kept_ = false; // the edit outlived a record: value_ is no longer what the working copy holds
 };
 
 } // namespace CommitFilter

@@ -21,6 +21,8 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_value, lineEdit()); }
     void SettleEdit() override { m_settled.settle(m_value, lineEdit()); }
+    void KeepEditOverRecord() override { m_settled.keep(); }
+    bool EditOverRecord() const override { return m_settled.kept(lineEdit()); }
 
 signals:
     void MouseUpEvent(int NewValue);

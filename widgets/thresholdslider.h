@@ -31,6 +31,8 @@ public:
 
     bool EditPending() const override { return m_settled.pending(value()); }
     void SettleEdit() override { m_settled.settle(value()); }
+    void KeepEditOverRecord() override { m_settled.keep(); }
+    bool EditOverRecord() const override { return m_settled.kept(); }
 
 signals:
     void ThresholdChanged(int NewValue);

@@ -44,6 +44,8 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_timeStamp, lineEdit()); }
     void SettleEdit() override { m_settled.settle(m_timeStamp, lineEdit()); }
+    void KeepEditOverRecord() override { m_settled.keep(); }
+    bool EditOverRecord() const override { return m_settled.kept(lineEdit()); }
 
 signals:
     void TimeStampChanged(uint32_t timestamp, uint8_t day);

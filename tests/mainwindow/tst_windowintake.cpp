@@ -122,6 +122,8 @@ QString rulesBroken(sim::AppUnit& unit)
     return out.join(QStringLiteral("; "));
 }
 
+enum EnterBy { ByTab, ByClick, ByWheel };
+
 enum SlotCase { SlotTypedWhileARefusedWriteIsReadBack, SlotCommittedBeforeARefusedWriteIsReadBack, SlotCommittedBeforeAResetsRecord, SlotCommittedBeforeTheFirstRecord };
 
 } // namespace
@@ -147,6 +149,8 @@ private slots:
     void slotStartsStayInOrder();
     void defaultPlanCopiesTheTemplateWhole_data();
     void defaultPlanCopiesTheTemplateWhole();
+    void stepBackOverARecordIsAChange_data();
+    void stepBackOverARecordIsAChange();
 };
 
 void tst_WindowIntake::thresholdsStayInOrder_data()
@@ -644,6 +648,78 @@ void tst_WindowIntake::defaultPlanCopiesTheTemplateWhole()
     bench.writeBackPeriod();
 
     QVERIFY(unit.params() == expected);
+    QCOMPARE(rulesBroken(unit), QString());
+}
+
+void tst_WindowIntake::stepBackOverARecordIsAChange_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<Edit>("onTheUnit");
+    using namespace K7param;
+    const Edit time = [](uint8_t* r) { setBreakerTime(r, uint16_t(50 * BreakerTicksPerSecond)); };
+    QTest::newRow("box entered by Tab, arrow keys") << "spinBoxSanctionTime" << "circuitbreaker" << int(ByTab) << time;
+    QTest::newRow("box entered by a click, arrow keys") << "spinBoxSanctionTime" << "circuitbreaker" << int(ByClick) << time;
+    QTest::newRow("slider, arrow keys") << "horizontalSliderSanctionDelay" << "circuitbreaker" << int(ByTab)
+                                        << Edit([](uint8_t* r) { setBreakerDelay(r, uint16_t(20 * BreakerTicksPerSecond)); });
+    QTest::newRow("threshold box, the wheel") << "spinBoxYeRd_2" << "displays" << int(ByWheel)
+                                              << Edit([](uint8_t* r) { setYellowRed(r, Display2, 100); });
+    QTest::newRow("time-slot correction box, arrow keys") << "spinBoxReduction_1" << "timeslots" << int(ByClick)
+                                                          << Edit([](uint8_t* r) { setLevelCorrection(r, 0, Monday, 0, -4); });
+}
+
+// A step up, a record of the unit's that changes the field while the control keeps the step,
+// a step down: the control shows what it showed before, which the unit no longer holds. That is
+// the user's value, and leaving the control sends it.
+void tst_WindowIntake::stepBackOverARecordIsAChange()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, page);
+    QFETCH(int, enter);
+    QFETCH(Edit, onTheUnit);
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    K7param::setBreakerTime(p, uint16_t(39 * K7param::BreakerTicksPerSecond));
+    K7param::setBreakerDelay(p, uint16_t(13 * K7param::BreakerTicksPerSecond));
+    K7param::setGreenYellow(p, Display2, 60);
+    K7param::setYellowRed(p, Display2, 110);
+    K7param::setLevelCorrection(p, 0, Monday, 0, -10);
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named(qPrintable(page)));
+    auto* w = bench.w<QWidget>(control);
+    const QVariant before = shown(w);
+    QCOMPARE(before, held(unit, control));
+    if (enter == ByTab)
+        w->setFocus(Qt::TabFocusReason);
+    else if (enter == ByClick)
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+    const auto step = [&](int by) {
+        if (enter == ByWheel)
+            wheelOver(w, by);
+        else
+            QTest::keyClick(QApplication::focusWidget(), by > 0 ? Qt::Key_Up : Qt::Key_Down);
+    };
+    step(1);
+    QVERIFY(w->hasFocus());
+    QCOMPARE(shown(w).toInt(), before.toInt() + 1);
+
+    onTheUnit(p);
+    const QVariant unitsOwn = held(unit, control);
+    QVERIFY(unitsOwn != before);
+    unitSendsItsRecord(unit);
+    bench.drain();
+    QCOMPARE(shown(w).toInt(), before.toInt() + 1);
+    step(-1);
+    QCOMPARE(shown(w), before);
+
+    leave(bench.w<QWidget>("pushButtonHome"));
+    bench.writeBackPeriod();
+    QCOMPARE(held(unit, control), before);
+    QCOMPARE(shown(w), before);
     QCOMPARE(rulesBroken(unit), QString());
 }
 

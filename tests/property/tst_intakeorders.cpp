@@ -256,6 +256,10 @@ void tst_IntakeOrders::order_data()
         << false << Acts{{AutoLight, 15, 0, 0}, {AutoLight, 0, 0, 0}, {Unasked, 0, 0, 0}};
     QTest::newRow("automatic light on, written, off and on again, then a record of the unit's own")
         << false << Acts{{AutoLight, 3, 0, 0}, {Wait, 39, 0, 0}, {AutoLight, 0, 0, 0}, {AutoLight, 3, 0, 0}, {Unasked, 0, 0, 0}};
+    // Display 2's yellow/red typed to 70, its write refused while the wheel turns the box to 71;
+    // the record shows 110 under it, and a notch back to 70 is the user's, which goes out.
+    QTest::newRow("wheel back over a refused write's record to what the box showed before it")
+        << true << Acts{{Refuse, 322, 0, 0}, {Typed, 991, 0, 0}, {Wheel, 559, 3, 0}, {Unasked, 0, 0, 0}, {Wheel, 199, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
