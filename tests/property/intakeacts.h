@@ -636,6 +636,7 @@ struct Act : rc::state::Command<Model, World> {
             list->setCurrentIndex(slot);
         }
         w.slotShown = slot;
+        w.refreshEditorBounds();
         // The grid shows the slot as the working copy holds it, a restore not yet shown included.
         for (int f = 0; f < FieldCount; ++f)
             if (fields[f].slot == slot)

@@ -486,6 +486,23 @@ public:
         }
     }
 
+    // The bounds each time field holds a typed start to as it is left: its day's neighbours as
+    // the working copy held them when the grid last showed a record or a slot. None before the
+    // window's first record.
+    std::optional<std::pair<int, int>> editorBounds[FieldCount];
+    void refreshEditorBounds()
+    {
+        for (int f = 0; f < FieldCount; ++f)
+            if (isStart(f))
+                editorBounds[f] = startBounds(f, [this](int g) { return view(g); });
+    }
+    // The controls show the working copy anew.
+    void refreshControls()
+    {
+        refreshSliders();
+        refreshEditorBounds();
+    }
+
     // The bounds a start of the grid has now: a minute after the slot before, a minute before the
     // slot after, within the day.
     std::pair<int, int> startBounds(int f, const std::function<std::optional<int>(int)>& at) const
@@ -519,6 +536,8 @@ public:
 
     void act(int f, int value, bool control = true)
     {
+        if (control && editorBounds[f] && editorBounds[f]->first <= editorBounds[f]->second)
+            value = std::clamp(value, editorBounds[f]->first, editorBounds[f]->second);
         if (control)
             value = heldAtCommit(f, value);
         unsent[f].push_back({value, ++acts, control});
@@ -558,7 +577,7 @@ public:
     {
         for (auto& v : showsTillRecord)
             v.reset();
-        refreshSliders();
+        refreshControls();
         const int field = fieldIndex("Illumination");
         if (const UserAct* a = standing(field)) {
             if (a->value <= 100)
@@ -601,6 +620,8 @@ public:
             v.reset();
         for (auto& v : sliderAt)
             v.reset();
+        for (auto& v : editorBounds)
+            v.reset();
         programGeneration = -1;
         slotShown = 0; // a new window shows the first slot
         lightSlider = 10; // and its brightness slider at its least
@@ -626,7 +647,7 @@ public:
                     return;
                 if (s.generation > programGeneration) {
                     takeProgramRecord(r, s.generation);
-                    refreshSliders();
+                    refreshControls();
                 }
                 if (resetRecordDue >= 0 && s.generation > resetRecordDue)
                     resetRecordDue = -1;
@@ -936,7 +957,7 @@ public:
         // The program's record is now the one it sent, until the unit's read-back.
         takeProgramRecord(r, ++generation);
         if (refreshed)
-            refreshSliders();
+            refreshControls();
     }
 
     // A pair the user last set by a restore is not held to order.
