@@ -85,6 +85,11 @@ bool cApplication::IsOutstanding(uint8_t cmd) const
     return (m_waiting && m_inFlightCmd == cmd) || IsQueued(cmd);
 }
 
+int cApplication::LateRepliesDue(uint8_t cmd) const
+{
+    return int(std::count_if(m_givenUp.begin(), m_givenUp.end(), [cmd](const GivenUp& g) { return g.cmd == cmd; }));
+}
+
 int cApplication::RepliesDue(uint8_t cmd) const
 {
     int due = m_waiting && m_inFlightCmd == cmd ? 1 : 0;
@@ -171,6 +176,7 @@ void cApplication::UsbRescan()
             }
             m_waiting = false;
             m_inFlightCmd = 0;
+            m_givenUp.clear();
             PollTimer::poll(m_pollTimer, PollIntervalMs);
             hid_free_enumeration(list);
             return;
@@ -242,17 +248,27 @@ int cApplication::UsbRead()
         return 1;
 
     AbandonMessage();
-    if (m_rxCmd == m_inFlightCmd)
+    if (m_waiting && m_rxCmd == m_inFlightCmd) {
         m_waiting = false;
+    } else {
+        const auto late = std::find_if(m_givenUp.begin(), m_givenUp.end(), [this](const GivenUp& g) { return g.cmd == m_rxCmd; });
+        if (late != m_givenUp.end())
+            m_givenUp.erase(late);
+    }
     emit MsgReceived(m_rxCmd, m_rxBuffer, uint(m_rxLength));
     return 0;
 }
 
 int cApplication::UsbWrite()
 {
+    ++m_ticks;
+    // An answer later than the longest reply time after its request is taken as lost.
+    while (!m_givenUp.empty() && m_ticks - m_givenUp.front().sent >= ReplyTimeoutTicks)
+        m_givenUp.pop_front();
     if (m_waiting && ++m_waitTicks >= ReplyTimeoutTicksFor(m_inFlightCmd)) {
         qDebug("UsbWrite-> no answer to command %u, packet given up!", unsigned(m_inFlightCmd));
         m_waiting = false;
+        m_givenUp.push_back({m_inFlightCmd, m_ticks - m_waitTicks});
     }
     if (m_readIndex == m_writeIndex || m_waiting)
         return 0;
@@ -281,6 +297,7 @@ void cApplication::UsbDisableOnError()
     }
     m_waiting = false;
     m_inFlightCmd = 0;
+    m_givenUp.clear();
     m_readIndex = 0;
     m_writeIndex = 0;
     AbandonMessage();

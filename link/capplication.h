@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <deque>
 
 struct hid_device_;
 typedef struct hid_device_ hid_device;
@@ -62,6 +63,10 @@ public:
     bool IsOutstanding(uint8_t cmd) const;
     // The messages of this command whose answer is still awaited: queued, or written and waiting.
     int RepliesDue(uint8_t cmd) const;
+    // Messages of this command given up on whose answer may still come: a unit that answers
+    // late. Each is forgotten when an answer of the command comes that nothing waits for, or
+    // once the longest reply time (10 s) has passed since it was written.
+    int LateRepliesDue(uint8_t cmd) const;
 
 signals:
     void IsConnected(bool Connected);
@@ -108,4 +113,11 @@ private:
     cLogLimiter m_outOfSequenceLog;
 
     int m_tickCounter = 0; // ticks since the last periodic call: each link paces its own
+
+    struct GivenUp {
+        uint8_t cmd;
+        long sent; // the tick it was written
+    };
+    std::deque<GivenUp> m_givenUp; // in the order given up
+    long m_ticks = 0;
 };

@@ -276,7 +276,11 @@ bool MainWindow::InfoDiffers() const
 
 void MainWindow::SyncTick()
 {
-    if (ParamIntake == Intake::InStep && Application->Connected() && ParamsDiffer()) {
+    // A record asked before the write may come after its read-back, however late, and would
+    // stand over what was written: the write waits until none is on its way.
+    const bool recordOnItsWay = Application->RepliesDue(CmdGetParameters) > 0
+                                || Application->LateRepliesDue(CmdGetParameters) > 0;
+    if (ParamIntake == Intake::InStep && Application->Connected() && ParamsDiffer() && !recordOnItsWay) {
         // What the user's controls set keeps the unit's rules in every record sent, whatever
         // came from the unit meanwhile; the rest goes as the unit or a restored file holds it.
         if (KeepUnitRules())

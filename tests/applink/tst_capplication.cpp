@@ -778,6 +778,56 @@ private slots:
         QVERIFY(link->IsOutstanding(19));
     }
 
+    // A request given up on may still be answered: counted until an answer of its command comes
+    // that nothing waits for, or a reply timeout later. One that comes while a later request of
+    // the command waits answers that one; the later's answer then is the late one.
+    void lateRepliesDueUntilTheyComeOrAreTakenAsLost_data()
+    {
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answered late") << false << true;
+        QTest::newRow("answered late while asked again") << true << true;
+        QTest::newRow("never answered") << false << false;
+    }
+    void lateRepliesDueUntilTheyComeOrAreTakenAsLost()
+    {
+        QFETCH(bool, askedAgain);
+        QFETCH(bool, answered);
+        connectUnit();
+        link->SendMsg(20, nullptr, 0, true);
+        k7test::tick(link.get(), cApplication::ReplyTimeoutTicksFor(20) + 1);
+        QCOMPARE(link->RepliesDue(20), 0);
+        QCOMPARE(link->LateRepliesDue(20), 1);
+        QCOMPARE(link->LateRepliesDue(23), 0);
+        if (askedAgain) {
+            link->SendMsg(20, nullptr, 0, true);
+            k7test::tick(link.get());
+            QCOMPARE(link->RepliesDue(20), 1);
+        }
+        if (!answered) {
+            // Written at the first tick: taken as lost 10 s after it.
+            k7test::tick(link.get(), cApplication::ReplyTimeoutTicks - cApplication::ReplyTimeoutTicksFor(20) - 1);
+            QCOMPARE(link->LateRepliesDue(20), 1);
+            k7test::tick(link.get());
+            QCOMPARE(link->LateRepliesDue(20), 0);
+            return;
+        }
+        unit->sendMessage(20, pattern(360));
+        k7test::tick(link.get());
+        QCOMPARE(link->RepliesDue(20), 0);
+        QCOMPARE(link->LateRepliesDue(20), askedAgain ? 1 : 0);
+        if (askedAgain) {
+            unit->sendMessage(20, pattern(360, 1));
+            k7test::tick(link.get());
+            QCOMPARE(link->LateRepliesDue(20), 0);
+        }
+        // A record the unit sends of its own later counts against nothing.
+        unit->sendMessage(20, pattern(360, 2));
+        k7test::tick(link.get());
+        QCOMPARE(link->LateRepliesDue(20), 0);
+        QCOMPARE(received.size(), askedAgain ? 3 : 2);
+    }
+
     void libraryIsReleasedByTheLastLink()
     {
         connectUnit();

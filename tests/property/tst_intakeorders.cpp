@@ -260,6 +260,15 @@ void tst_IntakeOrders::order_data()
     // the record shows 110 under it, and a notch back to 70 is the user's, which goes out.
     QTest::newRow("wheel back over a refused write's record to what the box showed before it")
         << true << Acts{{Refuse, 322, 0, 0}, {Typed, 991, 0, 0}, {Wheel, 559, 3, 0}, {Unasked, 0, 0, 0}, {Wheel, 199, 0, 0}};
+    // A restore of what the unit holds asks for its record, which comes late, after the link gave
+    // it up: a threshold typed meanwhile goes out only once that record is in, so it cannot
+    // stand over the write.
+    QTest::newRow("threshold typed while a restore's record, given up, is on its way late")
+        << false << Acts{{Restore, 0, 0, 0}, {Wait, 57, 0, 0}, {AnswerLate, 0, 187, 0}, {Restore, 0, 0, 0}, {Typed, 0, 0, 0}};
+    // A restore not yet shown sets Monday's second start to 07:01; the third start's field still
+    // holds a typed time to the bounds the record it showed gave it.
+    QTest::newRow("start typed under a neighbour restored but not yet shown")
+        << false << Acts{{Typed, 518, 0, 0}, {Restore, 700, 0, 0}, {Typed, 269, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
