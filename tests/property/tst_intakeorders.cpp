@@ -269,6 +269,10 @@ void tst_IntakeOrders::order_data()
     // holds a typed time to the bounds the record it showed gave it.
     QTest::newRow("start typed under a neighbour restored but not yet shown")
         << false << Acts{{Typed, 518, 0, 0}, {Restore, 700, 0, 0}, {Typed, 269, 0, 0}};
+    // A reset's record comes late, past the link's give-up, after a threshold typed went out: the
+    // write waits for it, so the record cannot stand over what was typed.
+    QTest::newRow("threshold typed after a factory reset whose record comes late")
+        << false << Acts{{FactoryReset, 3, 0, 0}, {AnswerLate, 20, 2832, 0}, {Typed, 0, 0, 0}, {AnswerLate, 0, 25787, 0}};
 }
 
 void tst_IntakeOrders::order()
