@@ -24,10 +24,13 @@ bool ThresholdSlider::outOfBound(uint8_t value) const
 bool ThresholdSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (CommitFilter::endsEditOn(watched, event, this)) {
-        // Held to the bound, the user's value is still the user's, though the focus has gone.
-        m_checking = true;
-        reemitValueChanged(value());
-        m_checking = false;
+        // Held to the bound, the user's value is still the user's, though the focus has gone. One
+        // the user has not changed stays as the record has it, a pair held out of order included.
+        if (EditPending()) {
+            m_checking = true;
+            reemitValueChanged(value());
+            m_checking = false;
+        }
         // Read again: the check may have moved the handle back to the bound.
         emit MouseEventUp(value());
         SettleEdit();

@@ -65,7 +65,7 @@ private slots:
     void dragPastTheLimitStopsAtIt_data();
     void dragPastTheLimitStopsAtIt();
     void releaseWithoutMovementCommitsThePositionOnly();
-    void limitWrittenBelowThePositionHoldsTheNextCommit();
+    void limitWrittenBelowThePositionHoldsTheNextChange();
     void setValueAndLimit_data();
     void setValueAndLimit();
     void setValueAndLimitWithTheSameValueOnlyMovesTheBound();
@@ -210,7 +210,10 @@ void tst_ThresholdSlider::releaseWithoutMovementCommitsThePositionOnly()
     QCOMPARE(pair.thresholds->count(), 0);
 }
 
-void tst_ThresholdSlider::limitWrittenBelowThePositionHoldsTheNextCommit()
+// A bound written below the position, as a record holding the pair out of order writes it,
+// leaves the slider where it stands. A release without movement changes nothing of the user's, so
+// it holds nothing either; a change the user makes from there is held to the bound.
+void tst_ThresholdSlider::limitWrittenBelowThePositionHoldsTheNextChange()
 {
     Pair pair(true);
     QVERIFY(pair.page.showActive());
@@ -223,12 +226,11 @@ void tst_ThresholdSlider::limitWrittenBelowThePositionHoldsTheNextCommit()
     QCOMPARE(pair.box->value(), 80);
     QCOMPARE(moves.count(), 0);
 
-    // A release without movement commits the position only as far as the new bound allows: a
-    // partner moved meanwhile must not be passed.
     QTest::mouseRelease(pair.slider, Qt::LeftButton);
-    QCOMPARE(pair.commits->last().at(0).toInt(), 70);
-    QCOMPARE(pair.slider->value(), 70);
-    QCOMPARE(pair.box->value(), 70);
+    QCOMPARE(pair.slider->value(), 80);
+    QCOMPARE(pair.box->value(), 80);
+    QVERIFY(!pair.slider->EditPending());
+    QCOMPARE(pair.thresholds->count(), 0);
 
     pair.box->setFocus();
     QTest::keyClick(pair.box, Qt::Key_Up);

@@ -3,6 +3,8 @@
 // holds a pair of thresholds out of order, a change of the user's is neither lost nor made up, and
 // the controls show what the unit holds.
 
+#include "commitwidgets/commitpage.h"
+#include "commitwidgets/sliderhandle.h"
 #include "screens/formpages.h"
 #include "screens/onscreen.h"
 #include "support/windowbench.h"
@@ -150,6 +152,8 @@ private slots:
     void defaultPlanCopiesTheTemplateWhole_data();
     void defaultPlanCopiesTheTemplateWhole();
     void stepBackOverARecordIsAChange_data();
+    void sliderLeftAsItWasOverAPairOutOfOrder_data();
+    void sliderLeftAsItWasOverAPairOutOfOrder();
     void stepBackOverARecordIsAChange();
 };
 
@@ -721,6 +725,59 @@ void tst_WindowIntake::stepBackOverARecordIsAChange()
     QCOMPARE(held(unit, control), before);
     QCOMPARE(shown(w), before);
     QCOMPARE(rulesBroken(unit), QString());
+}
+
+void tst_WindowIntake::sliderLeftAsItWasOverAPairOutOfOrder_data()
+{
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<int>("dragBy"); // pixels the handle is dragged first
+    QTest::newRow("entered by Tab") << int(ByTab) << 0;
+    QTest::newRow("its handle clicked") << int(ByClick) << 0;
+    QTest::newRow("dragged, the focus kept") << int(ByClick) << -45;
+}
+
+// The green/yellow slider has the focus with nothing of the user's pending when the unit sends a
+// record holding yellow/red at green/yellow. Leaving the slider changes nothing: the unit keeps
+// the pair as it holds it.
+void tst_WindowIntake::sliderLeftAsItWasOverAPairOutOfOrder()
+{
+    QFETCH(int, enter);
+    QFETCH(int, dragBy);
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    K7param::setGreenYellow(p, Display2, 60);
+    K7param::setYellowRed(p, Display2, 110);
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("displays"));
+    auto* slider = bench.w<QSlider>("horizontalSliderGrYe_2");
+    if (enter == ByTab) {
+        slider->setFocus(Qt::TabFocusReason);
+    } else {
+        const QPoint from = commitpage::handleCentre(slider);
+        QTest::mousePress(slider, Qt::LeftButton, {}, from);
+        if (dragBy)
+            commitpage::mouseMoveHeld(slider, from + QPoint(dragBy, 0));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(dragBy, 0));
+    }
+    QVERIFY(slider->hasFocus());
+    bench.writeBackPeriod();
+    bench.drain();
+    const int greenYellow = K7param::greenYellow(p, Display2);
+    QCOMPARE(greenYellow == 60, dragBy == 0);
+    const int writes = countOf(unit, CmdSetParameters);
+
+    K7param::setYellowRed(p, Display2, uint8_t(greenYellow));
+    unitSendsItsRecord(unit);
+    bench.drain();
+    leave(bench.w<QWidget>("pushButtonHome"));
+    bench.writeBackPeriod();
+    bench.drain();
+    QCOMPARE(countOf(unit, CmdSetParameters), writes);
+    QCOMPARE(int(K7param::greenYellow(p, Display2)), greenYellow);
+    QCOMPARE(int(K7param::yellowRed(p, Display2)), greenYellow);
 }
 
 QTEST_MAIN(tst_WindowIntake)

@@ -273,6 +273,10 @@ void tst_IntakeOrders::order_data()
     // write waits for it, so the record cannot stand over what was typed.
     QTest::newRow("threshold typed after a factory reset whose record comes late")
         << false << Acts{{FactoryReset, 3, 0, 0}, {AnswerLate, 20, 2832, 0}, {Typed, 0, 0, 0}, {AnswerLate, 0, 25787, 0}};
+    // Display 2's green/yellow dragged to 40, the slider keeping the focus; the unit's own record
+    // sets yellow/red to 40 as well: leaving the slider sends nothing, the pair stays as it is.
+    QTest::newRow("threshold slider dragged, left after a record holds its pair out of order")
+        << false << Acts{{Dragged, 0, 15, 0}, {Unasked, 307, 0, 1}};
 }
 
 void tst_IntakeOrders::order()
