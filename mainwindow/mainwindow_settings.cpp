@@ -314,8 +314,11 @@ void MainWindow::on_pushButtonDefaultParameters_clicked()
         ResumeAfterReset = ParamIntake;
         ResetCarriedOut = false;
         ResetRecordAsked = false;
-        // The first record, or a write's read-back, reaches the unit before this request does.
-        RecordsDueFromBeforeReset = ParamIntake == Intake::InStep ? 0 : 1;
+        // Every record asked before, still on its way or given up and maybe late, is of before
+        // the reset: the first record or a write's read-back, whose request goes before this one,
+        // and any other asked meanwhile.
+        const int onItsWay = Application->RepliesDue(CmdGetParameters) + Application->LateRepliesDue(CmdGetParameters);
+        RecordsDueFromBeforeReset = ParamIntake == Intake::InStep ? onItsWay : std::max(1, onItsWay);
     } else if (ResetRecordAsked) {
         // The record asked for after the last answer goes before this request as well.
         ResetRecordAsked = false;

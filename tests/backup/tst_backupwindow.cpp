@@ -176,6 +176,7 @@ private slots:
     void factoryResetStands();
     void recordAfterARestoreIsTaken();
     void restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent();
+    void lateRecordOfARestoreDoesNotStandOverAFactoryReset();
     void refusedRestore_data();
     void refusedRestore();
     void restoreOfUnreadableFileIsRefused_data();
@@ -606,6 +607,33 @@ void tst_BackupWindow::restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent()
     QCOMPARE(bytesOf(unit.params()), bytesOf(held));
     QCOMPARE(box->value(), int(K7param::leqTime(held.data(), 1)));
     QCOMPARE(bench.w<QSlider>("horizontalSliderLeq_2")->value(), int(K7param::leqTime(held.data(), 1)));
+}
+
+// A restore of what the unit holds asks for its record, which comes only after the link gave it
+// up; a factory reset confirmed meanwhile is carried out, and its record comes first. The late
+// record is of before the reset: the controls show the factory settings the unit holds.
+void tst_BackupWindow::lateRecordOfARestoreDoesNotStandOverAFactoryReset()
+{
+    BackupBench bench{[](uint8_t* r) {
+        K7param::setLeqTime(r, 1, 44);
+        K7param::setGreenYellow(r, 1, 50);
+        stampCrc(r);
+    }};
+    auto& unit = bench.unit();
+    const QByteArray before = bytesOf(unit.params());
+    unit.delayNextReply(CmdGetParameters, cApplication::ReplyTimeoutTicksFor(CmdGetParameters) + 5);
+    bench.restoreUnitsOwnRecords();
+    bench.boxes.answerNextWith(QMessageBox::Ok);
+    QVERIFY(QMetaObject::invokeMethod(bench.window.get(), "on_pushButtonDefaultParameters_clicked"));
+    bench.tick(cApplication::ReplyTimeoutTicksFor(CmdGetParameters) + 50);
+    bench.drain();
+    bench.writeBackPeriod();
+
+    const uint8_t* p = unit.params().data();
+    QVERIFY(bytesOf(unit.params()) != before);
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(p, 1)));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxGrYe_2")->value(), int(K7param::greenYellow(p, 1)));
+    QCOMPARE(bench.paramShadow(), bytesOf(unit.params()));
 }
 
 void tst_BackupWindow::refusedRestore_data()

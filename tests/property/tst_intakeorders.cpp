@@ -277,6 +277,10 @@ void tst_IntakeOrders::order_data()
     // sets yellow/red to 40 as well: leaving the slider sends nothing, the pair stays as it is.
     QTest::newRow("threshold slider dragged, left after a record holds its pair out of order")
         << false << Acts{{Dragged, 0, 15, 0}, {Unasked, 307, 0, 1}};
+    // A restore of what the unit holds asks for its record, which comes late, past the give-up;
+    // a reset carried out meanwhile: that record is of before it, and the reset's shows.
+    QTest::newRow("factory reset after a restore whose record comes late")
+        << false << Acts{{Restore, 0, 0, 0}, {Wait, 57, 0, 0}, {Restore, 184, 89769, 0}, {FactoryReset, 15, 0, 0}, {AnswerLate, 0, 182, 0}};
 }
 
 void tst_IntakeOrders::order()
