@@ -605,7 +605,11 @@ struct Act : rc::state::Command<Model, World> {
     // The illumination is set by hand with the automatic box off, as the user must.
     static void lightByHand(World& w, int f)
     {
-        if (std::string(fields[f].key) != "Illumination" || w.viewShown(f) != std::optional<int>(Auto))
+        if (std::string(fields[f].key) != "Illumination")
+            return;
+        // Before the new unit's record the check box shows what it showed for the unit before.
+        const auto shown = w.programRec ? w.viewShown(f) : w.shownRaw(f);
+        if (shown != std::optional<int>(Auto))
             return;
         w.leave();
         const int slider = w.lightSlider;

@@ -281,6 +281,10 @@ void tst_IntakeOrders::order_data()
     // a reset carried out meanwhile: that record is of before it, and the reset's shows.
     QTest::newRow("factory reset after a restore whose record comes late")
         << false << Acts{{Restore, 0, 0, 0}, {Wait, 57, 0, 0}, {Restore, 184, 89769, 0}, {FactoryReset, 15, 0, 0}, {AnswerLate, 0, 182, 0}};
+    // The automatic light switched on, the unit plugged out before it was sent and in again: the
+    // box still shows it on, so a brightness typed before the record switches it off first.
+    QTest::newRow("brightness typed after the unit came back, the automatic light still shown on")
+        << false << Acts{{AutoLight, 3, 0, 0}, {Unplug, 0, 0, 0}, {Plug, 0, 0, 0}, {Typed, 132, 0, 0}, {AutoLight, 3, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
