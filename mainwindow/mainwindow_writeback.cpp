@@ -216,7 +216,12 @@ void MainWindow::AskResetRecord()
 
 void MainWindow::ShowRestoreThatSendsNothing()
 {
-    if (ParamIntake == Intake::InStep && !ParamsDiffer() && !Application->SendMsg(CmdGetParameters, nullptr, 0, true))
+    if (ParamIntake != Intake::InStep || ParamsDiffer())
+        return;
+    // Read back as a write is, so a record lost on its way is asked again.
+    if (Application->SendMsg(CmdGetParameters, nullptr, 0, true))
+        ParamIntake = Intake::ReadBackDue;
+    else
         RefreshControls();
 }
 

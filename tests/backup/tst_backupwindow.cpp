@@ -175,6 +175,7 @@ private slots:
     void factoryResetStands_data();
     void factoryResetStands();
     void recordAfterARestoreIsTaken();
+    void restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent_data();
     void restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent();
     void lateRecordOfARestoreDoesNotStandOverAFactoryReset();
     void refusedRestore_data();
@@ -585,8 +586,16 @@ void tst_BackupWindow::recordAfterARestoreIsTaken()
 
 // Leq 2 typed to 21, and before it is sent a file of what the unit holds restored: nothing goes
 // to the unit, and the box shows the file's value, not the edit the restore undid.
+void tst_BackupWindow::restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent_data()
+{
+    QTest::addColumn<bool>("recordLost");
+    QTest::newRow("its record comes") << false;
+    QTest::newRow("its record lost, asked again") << true;
+}
+
 void tst_BackupWindow::restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent()
 {
+    QFETCH(bool, recordLost);
     BackupBench bench{stampCrc};
     auto& unit = bench.unit();
     const auto held = unit.params();
@@ -599,9 +608,14 @@ void tst_BackupWindow::restoreOfWhatTheUnitHoldsShowsItOverAnEditNotYetSent()
     QCoreApplication::processEvents();
     QCOMPARE(box->value(), 21);
 
+    if (recordLost)
+        unit.dropNextReply(CmdGetParameters);
     bench.restoreUnitsOwnRecords();
     bench.writeBackPeriod();
     bench.writeBackPeriod();
+    if (recordLost)
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return box->value() != 21; },
+                                  MainWindow::AskAgainMs / cApplication::PollIntervalMs + 300));
 
     QCOMPARE(countOf(unit, CmdSetParameters), 0);
     QCOMPARE(bytesOf(unit.params()), bytesOf(held));

@@ -285,6 +285,11 @@ void tst_IntakeOrders::order_data()
     // box still shows it on, so a brightness typed before the record switches it off first.
     QTest::newRow("brightness typed after the unit came back, the automatic light still shown on")
         << false << Acts{{AutoLight, 3, 0, 0}, {Unplug, 0, 0, 0}, {Plug, 0, 0, 0}, {Typed, 132, 0, 0}, {AutoLight, 3, 0, 0}};
+    // A threshold typed over a restore and left as a second restore, of what the unit now holds,
+    // undoes it: that restore sends nothing, and the record it asks for is lost. It is asked
+    // again, and the box shows what the unit holds.
+    QTest::newRow("restore of what the unit holds over an edit, its record lost")
+        << false << Acts{{Restore, 0, 0, 0}, {Typed, 0, 0, 2}, {Wait, 57, 0, 0}, {Lose, 0, 0, 0}, {Restore, 0, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
