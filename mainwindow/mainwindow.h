@@ -192,6 +192,9 @@ private:
         const QWidget* control = nullptr;
         const QWidget* partner = nullptr;
         bool keeps(const QWidget* w) const { return control && (w == control || w == partner); }
+        // Kept, w (the control or its partner) would have shown value: the user's edit is now
+        // measured against it, so a step back to what showed before the record is a change.
+        bool keptOver(const QWidget* w, int64_t value) const;
     };
     void RefreshControls();
     void ShowLiveValues();
@@ -220,7 +223,6 @@ private:
     // Whether the control whose commit slot runs was changed by the user: a release or focus loss
     // on a control left as it was is none.
     bool CommitIsTheUsers() const;
-    bool CommitIsAStepOverRecord() const;
     // A change the unit holds already has reached it: a record that comes later stands over it.
     void ForgetWhatTheUnitHolds();
     // Every record of the unit: the record, with the user's changes not yet sent laid over it.

@@ -24,6 +24,15 @@ int wholeDecibels(float value)
 
 } // namespace
 
+bool MainWindow::EditInProgress::keptOver(const QWidget* w, int64_t value) const
+{
+    if (!keeps(w))
+        return false;
+    if (auto* edited = dynamic_cast<CommitFilter::Control*>(const_cast<QWidget*>(control)))
+        edited->SettleUnder(value);
+    return true;
+}
+
 void MainWindow::RefreshControls()
 {
     const uint8_t* p = K7paramWork;
@@ -31,14 +40,12 @@ void MainWindow::RefreshControls()
     // The window's own focus widget, so that a control turned in a window that is not active counts.
     QWidget* focused = focusWidget();
     auto* focusedControl = dynamic_cast<CommitFilter::Control*>(focused);
-    if (focusedControl && focusedControl->EditPending()) {
+    if (focusedControl && focusedControl->EditPending())
         KeptEdit = {focused, UIControls::PartnerOf(focused)};
-        focusedControl->KeepEditOverRecord();
-    }
-    const auto shows = [this](const QWidget* w) { return !KeptEdit.keeps(w); };
+    const auto shows = [this](const QWidget* w, int64_t value) { return !KeptEdit.keptOver(w, value); };
     // A kept threshold still takes its bound from the record, for the check when it is left.
     const auto setThreshold = [&](ThresholdSlider* slider, uint8_t value, uint8_t limit) {
-        if (shows(slider))
+        if (shows(slider, value))
             slider->setValueAndLimit(value, limit);
         else
             slider->setLimit(limit);
@@ -53,7 +60,7 @@ void MainWindow::RefreshControls()
     }
     for (int d = 0; d < K7param::Displays; ++d) {
         const DisplaySettingsWidgets w = displaySettings(ui, d);
-        if (shows(w.leqSpinBox))
+        if (shows(w.leqSpinBox, K7param::leqTime(p, d)))
             w.leqSpinBox->setValue(K7param::leqTime(p, d));
         const QString unit = K7param::response(p, d) == ResponseMode::LeqMinutes ? tr("min") : tr("sec");
         UIControls::SetRangeLabels(w.leqMax, w.leqMin, 60, 1, QString(), unit);
@@ -73,9 +80,9 @@ void MainWindow::RefreshControls()
     on_comboBoxSelectTimeSlot_currentIndexChanged(
         std::min<int>(uint8_t(ui->comboBoxSelectTimeSlot->currentIndex()), K7param::TimeSlotsUsed - 1));
 
-    if (shows(ui->spinBoxSanctionTime))
+    if (shows(ui->spinBoxSanctionTime, K7param::breakerTime(p) >> 4))
         ui->spinBoxSanctionTime->setValue(K7param::breakerTime(p) >> 4);
-    if (shows(ui->spinBoxSanctionDelay))
+    if (shows(ui->spinBoxSanctionDelay, K7param::breakerDelay(p) >> 4))
         ui->spinBoxSanctionDelay->setValue(K7param::breakerDelay(p) >> 4);
     ui->comboBoxSanction->setCurrentIndex(K7param::breakerSource(p));
     // An unchanged source runs no commit, yet its threshold may have changed (factory defaults,
@@ -85,14 +92,14 @@ void MainWindow::RefreshControls()
             QStringLiteral("%1 dB").arg(unsigned(K7param::yellowRed(p, K7param::breakerSource(p)))));
 
     const int correction = wholeDecibels(K7param::micCorrection(p));
-    if (shows(ui->spinBoxMicrophoneCorrection)) {
+    if (shows(ui->spinBoxMicrophoneCorrection, correction)) {
         ui->spinBoxMicrophoneCorrection->setValue(correction);
         ui->horizontalSliderMicrophoneCorrection->setValue(correction);
     }
 
     const uint16_t illumination = K7param::illumination(p);
     if (illumination <= 100) {
-        if (shows(ui->horizontalSliderDisplayIllumination))
+        if (shows(ui->horizontalSliderDisplayIllumination, illumination))
             ui->horizontalSliderDisplayIllumination->setValue(illumination);
         ui->checkBoxAutoAmbientLight->setChecked(false);
     } else {
@@ -104,7 +111,7 @@ void MainWindow::RefreshControls()
         ui->comboBoxDST->findData(int(K7param::summerTime(p)), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 
     for (int band = 0; band < K7param::EqBands; ++band)
-        if (shows(EqSliders[band]))
+        if (shows(EqSliders[band], int(K7param::eqBand(p, band)) - K7param::EqBandZero))
             EqSliders[band]->setValue(int(K7param::eqBand(p, band)) - K7param::EqBandZero);
 
     // A focused control the user had not changed shows the record now: that is no edit of theirs.

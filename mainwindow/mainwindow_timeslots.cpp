@@ -35,7 +35,7 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
         // What the program shows in a box is no edit of the user's, also in the focused one.
         for (int display = 0; display < K7param::Displays; ++display) {
             TimeSlotSpinBox* box = TimeSlotCorrection[day][display];
-            if (KeptEdit.keeps(box))
+            if (KeptEdit.keptOver(box, K7param::levelCorrection(K7paramWork, display, day, slot)))
                 continue;
             box->setValue(K7param::levelCorrection(K7paramWork, display, day, slot));
             box->SettleEdit();
@@ -58,7 +58,7 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
             editor->setMinTimeStamp(CorrectTimeStamp(K7param::timeSlotStart(K7paramWork, day, 1), +1));
             break;
         }
-        if (KeptEdit.keeps(editor))
+        if (KeptEdit.keptOver(editor, K7param::timeSlotStart(K7paramWork, day, slot)))
             continue;
         editor->setTimeStamp(K7param::timeSlotStart(K7paramWork, day, slot));
         editor->SettleEdit();

@@ -78,13 +78,6 @@ void MainWindow::Change(const std::function<void(uint8_t*)>& set)
     }
     if (!CommitIsTheUsers())
         return;
-    if (CommitIsAStepOverRecord()) {
-        uint8_t after[K7paramSize];
-        std::memcpy(after, K7paramWork, K7paramSize);
-        set(after);
-        if (std::memcmp(after, K7paramWork, K7paramSize) == 0)
-            return;
-    }
     UserChanges.take(K7paramWork, set);
     ForgetWhatTheUnitHolds();
 }
@@ -96,14 +89,6 @@ bool MainWindow::CommitIsTheUsers() const
     // light, a value of before a factory reset) over what the working copy holds.
     const auto* control = dynamic_cast<const CommitFilter::Control*>(sender());
     return !control || control->EditPending();
-}
-
-bool MainWindow::CommitIsAStepOverRecord() const
-{
-    // Stepped back to what it showed before a record came in, a control shows the user's value
-    // where the record changed the field under it, and nothing of theirs where it did not.
-    const auto* control = dynamic_cast<const CommitFilter::Control*>(sender());
-    return control && control->EditOverRecord();
 }
 
 void MainWindow::ForgetWhatTheUnitHolds()

@@ -20,8 +20,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_level); }
     void SettleEdit() override { m_settled.settle(m_level); }
-    void KeepEditOverRecord() override { m_settled.keep(); }
-    bool EditOverRecord() const override { return m_settled.kept(); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(programs)); }
 
 signals:
     void LevelChanged(int NewValue, int index);

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <cstdint>
+
 namespace CommitFilter {
 
 // A slider turned by the wheel takes the focus, as a spin box does, so that the focus loss
@@ -107,11 +109,9 @@ public:
     virtual bool EditPending() const = 0;
     // What the control shows now is the program's, not an edit of the user's.
     virtual void SettleEdit() = 0;
-    // A record came in and the control kept the user's edit over it.
-    virtual void KeepEditOverRecord() = 0;
-    // Kept so and only stepped since, not typed: what the control showed before the record is no
-    // longer what the working copy holds, so only a commit that changes it is the user's.
-    virtual bool EditOverRecord() const = 0;
+    // A record came in and the control kept the user's edit over it: what the program would
+    // have shown, in the control's own terms, is what the edit now differs from, or not.
+    virtual void SettleUnder(int64_t programs) = 0;
 
 protected:
     ~Control() = default;
@@ -138,28 +138,23 @@ public:
     // its bound, as the focus leaves).
     void changed(const QWidget* control, const Value& value, bool users = false)
     {
-        if (!users && !userIsAt(control)) {
+        if (!users && !userIsAt(control))
             value_ = value;
-            kept_ = false;
-        }
     }
+    void settleUnder(const Value& programs) { value_ = programs; }
     void settle(const Value& value, QLineEdit* text = nullptr)
     {
         value_ = value;
-        kept_ = false;
         if (text)
             text->setModified(false);
     }
-    void keep() { kept_ = true; }
     bool pending(const Value& value, const QLineEdit* text = nullptr) const
     {
-        return kept_ || value != value_ || (text && text->isModified());
+        return value != value_ || (text && text->isModified());
     }
-    bool kept(const QLineEdit* text = nullptr) const { return kept_ && !(text && text->isModified()); }
 
 private:
     Value value_{};
-    bool kept_ = false; // the edit outlived a record: value_ is no longer what the working copy holds
 };
 
 } // namespace CommitFilter

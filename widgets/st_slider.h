@@ -21,8 +21,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_value); }
     void SettleEdit() override { m_settled.settle(m_value); }
-    void KeepEditOverRecord() override { m_settled.keep(); }
-    bool EditOverRecord() const override { return m_settled.kept(); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(programs)); }
 
 signals:
     void MouseUpEvent(int NewValue);

@@ -31,8 +31,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(value()); }
     void SettleEdit() override { m_settled.settle(value()); }
-    void KeepEditOverRecord() override { m_settled.keep(); }
-    bool EditOverRecord() const override { return m_settled.kept(); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(programs)); }
 
 signals:
     void ThresholdChanged(int NewValue);

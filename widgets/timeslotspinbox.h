@@ -24,8 +24,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_correction, lineEdit()); }
     void SettleEdit() override { m_settled.settle(m_correction, lineEdit()); }
-    void KeepEditOverRecord() override { m_settled.keep(); }
-    bool EditOverRecord() const override { return m_settled.kept(lineEdit()); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int8_t(programs)); }
 
 signals:
     void CorrectionChanged(int8_t correction, uint8_t day, uint8_t displaynr);

@@ -44,8 +44,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_timeStamp, lineEdit()); }
     void SettleEdit() override { m_settled.settle(m_timeStamp, lineEdit()); }
-    void KeepEditOverRecord() override { m_settled.keep(); }
-    bool EditOverRecord() const override { return m_settled.kept(lineEdit()); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(uint32_t(programs)); }
 
 signals:
     void TimeStampChanged(uint32_t timestamp, uint8_t day);

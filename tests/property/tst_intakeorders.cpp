@@ -290,6 +290,10 @@ void tst_IntakeOrders::order_data()
     // again, and the box shows what the unit holds.
     QTest::newRow("restore of what the unit holds over an edit, its record lost")
         << false << Acts{{Restore, 0, 0, 0}, {Typed, 0, 0, 2}, {Wait, 57, 0, 0}, {Lose, 0, 0, 0}, {Restore, 0, 0, 0}};
+    // The sanction time wheeled up while a write's read-back comes, then back: no change. The
+    // unit's own record then sets it to 1 s under the box; leaving it keeps the unit's value.
+    QTest::newRow("wheel up and back over a read-back, then a record of the unit's own changes it")
+        << true << Acts{{Wait, 29, 0, 0}, {Typed, 0, 0, 0}, {Wheel, 98, 3, 0}, {Wait, 27, 0, 0}, {Wheel, 458, 0, 0}, {Unasked, 548, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
