@@ -213,12 +213,9 @@ struct Act : rc::state::Command<Model, World> {
             w.leave();
             const int dx = b % 120 - 60;
             const QRect handle = handleAt(slider, *from);
-            int to = dragged(slider, handle, dx);
-            const int partner = partnerOf(f);
-            // The slider stops at its partner's bound as the controls show the partner.
-            if (partner >= 0)
-                if (const auto p = w.shownRaw(partner))
-                    to = isGreenYellow(f) ? std::min(to, *p - 1) : std::max(to, *p + 1);
+            // The slider stops at its partner's bound as the controls show the partner, as a box
+            // does: before the window's first record a green/yellow one holds at its lowest.
+            const int to = w.boxHolds(f, dragged(slider, handle, dx));
             QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
             const QPoint end = handle.center() + (slider->orientation() == Qt::Horizontal ? QPoint(dx, 0) : QPoint(0, dx));
             commitpage::mouseMoveHeld(slider, end);

@@ -522,6 +522,10 @@ public:
     // neighbours set in the working copy now.
     int heldAtCommit(int f, int v) const
     {
+        // Before the window's first record of the unit there is nothing to hold to: the write
+        // holds it to the record.
+        if (!programRec)
+            return v;
         const int partner = partnerOf(f);
         if (partner >= 0)
             if (const auto p = view(partner))
@@ -630,6 +634,7 @@ public:
 
     void delivered(const uint8_t* data)
     {
+        fprintf(stderr, "DELIVERED TF=%d\n", valueIn(data, fieldIndex(getenv("TF") ? getenv("TF") : "YeRd_2")));
         Record r;
         std::copy_n(data, K7paramSize, r.begin());
         recordSeen = true;
@@ -906,6 +911,7 @@ public:
         std::optional<int> showed[FieldCount];
         for (int f = 0; f < FieldCount; ++f)
             showed[f] = shownRaw(f);
+        fprintf(stderr, "WRITE refused=%d TF=%d\n", int(refused), valueIn(p, fieldIndex(getenv("TF") ? getenv("TF") : "YeRd_2")));
         for (int f = 0; f < FieldCount; ++f) {
             const int pv = valueIn(p, f), uv = valueIn(u, f);
             auto& q = unsent[f];

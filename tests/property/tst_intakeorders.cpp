@@ -294,6 +294,14 @@ void tst_IntakeOrders::order_data()
     // unit's own record then sets it to 1 s under the box; leaving it keeps the unit's value.
     QTest::newRow("wheel up and back over a read-back, then a record of the unit's own changes it")
         << true << Acts{{Wait, 29, 0, 0}, {Typed, 0, 0, 0}, {Wheel, 98, 3, 0}, {Wait, 27, 0, 0}, {Wheel, 458, 0, 0}, {Unasked, 548, 0, 0}};
+    // In a new window before the record the LED bar's green/yellow slider holds at its lowest, as
+    // its box does: dragged, it stays, whatever a restore not yet shown holds.
+    QTest::newRow("threshold slider dragged in a new window before the record, over a restore")
+        << false << Acts{{Reopen, 0, 0, 0}, {Typed, 524, 0, 0}, {Restore, 0, 0, 0}, {Dragged, 488, 55, 0}};
+    // In a new window before the record nothing holds a commit to its partner but the controls:
+    // the write holds it to the record, a restore not yet shown included.
+    QTest::newRow("thresholds typed in a new window before the record, over a restore")
+        << false << Acts{{Reopen, 0, 0, 0}, {Typed, 93, 32, 0}, {Restore, 0, 0, 0}, {Typed, 326, 1730, 0}, {Typed, 3, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
