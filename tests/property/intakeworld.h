@@ -634,7 +634,6 @@ public:
 
     void delivered(const uint8_t* data)
     {
-        fprintf(stderr, "DELIVERED TF=%d\n", valueIn(data, fieldIndex(getenv("TF") ? getenv("TF") : "YeRd_2")));
         Record r;
         std::copy_n(data, K7paramSize, r.begin());
         recordSeen = true;
@@ -911,7 +910,6 @@ public:
         std::optional<int> showed[FieldCount];
         for (int f = 0; f < FieldCount; ++f)
             showed[f] = shownRaw(f);
-        fprintf(stderr, "WRITE refused=%d TF=%d\n", int(refused), valueIn(p, fieldIndex(getenv("TF") ? getenv("TF") : "YeRd_2")));
         for (int f = 0; f < FieldCount; ++f) {
             const int pv = valueIn(p, f), uv = valueIn(u, f);
             auto& q = unsent[f];
