@@ -189,7 +189,7 @@ private:
     // The control the user is entering a value into and has not left, with its partner: a record
     // that comes meanwhile leaves both as they are.
     struct EditInProgress {
-        const QWidget* control = nullptr;
+        QWidget* control = nullptr;
         const QWidget* partner = nullptr;
         bool keeps(const QWidget* w) const { return control && (w == control || w == partner); }
         // Kept, w (the control or its partner) would have shown value: the user's edit is now
@@ -239,6 +239,8 @@ private:
     // A restore of what the unit holds sends nothing, so no read-back would show it over an edit
     // it undid: the unit's record, asked for now, does.
     void ShowRestoreThatSendsNothing();
+    // Parameter records asked for and still on their way: awaited, or given up and maybe late.
+    int RecordsOnTheirWay() const;
     // The shadow holds a record of the unit's (or what was sent of it) since the connection.
     bool UnitRecordKnown() const;
     // The controls show what the unit holds: live records fit them.

@@ -28,7 +28,7 @@ bool MainWindow::EditInProgress::keptOver(const QWidget* w, int64_t value) const
 {
     if (!keeps(w))
         return false;
-    if (auto* edited = dynamic_cast<CommitFilter::Control*>(const_cast<QWidget*>(control)))
+    if (auto* edited = dynamic_cast<CommitFilter::Control*>(control))
         edited->SettleUnder(value);
     return true;
 }
@@ -43,6 +43,10 @@ void MainWindow::RefreshControls()
     if (focusedControl && focusedControl->EditPending())
         KeptEdit = {focused, UIControls::PartnerOf(focused)};
     const auto shows = [this](const QWidget* w, int64_t value) { return !KeptEdit.keptOver(w, value); };
+    const auto show = [&](auto* w, int value) {
+        if (shows(w, value))
+            w->setValue(value);
+    };
     // A kept threshold still takes its bound from the record, for the check when it is left.
     const auto setThreshold = [&](ThresholdSlider* slider, uint8_t value, uint8_t limit) {
         if (shows(slider, value))
@@ -60,8 +64,7 @@ void MainWindow::RefreshControls()
     }
     for (int d = 0; d < K7param::Displays; ++d) {
         const DisplaySettingsWidgets w = displaySettings(ui, d);
-        if (shows(w.leqSpinBox, K7param::leqTime(p, d)))
-            w.leqSpinBox->setValue(K7param::leqTime(p, d));
+        show(w.leqSpinBox, K7param::leqTime(p, d));
         const QString unit = K7param::response(p, d) == ResponseMode::LeqMinutes ? tr("min") : tr("sec");
         UIControls::SetRangeLabels(w.leqMax, w.leqMin, 60, 1, QString(), unit);
     }
@@ -80,10 +83,8 @@ void MainWindow::RefreshControls()
     on_comboBoxSelectTimeSlot_currentIndexChanged(
         std::min<int>(uint8_t(ui->comboBoxSelectTimeSlot->currentIndex()), K7param::TimeSlotsUsed - 1));
 
-    if (shows(ui->spinBoxSanctionTime, K7param::breakerTime(p) >> 4))
-        ui->spinBoxSanctionTime->setValue(K7param::breakerTime(p) >> 4);
-    if (shows(ui->spinBoxSanctionDelay, K7param::breakerDelay(p) >> 4))
-        ui->spinBoxSanctionDelay->setValue(K7param::breakerDelay(p) >> 4);
+    show(ui->spinBoxSanctionTime, K7param::breakerTime(p) >> 4);
+    show(ui->spinBoxSanctionDelay, K7param::breakerDelay(p) >> 4);
     ui->comboBoxSanction->setCurrentIndex(K7param::breakerSource(p));
     // An unchanged source runs no commit, yet its threshold may have changed (factory defaults,
     // a restore): the level text must not go stale.
@@ -99,8 +100,7 @@ void MainWindow::RefreshControls()
 
     const uint16_t illumination = K7param::illumination(p);
     if (illumination <= 100) {
-        if (shows(ui->horizontalSliderDisplayIllumination, illumination))
-            ui->horizontalSliderDisplayIllumination->setValue(illumination);
+        show(ui->horizontalSliderDisplayIllumination, illumination);
         ui->checkBoxAutoAmbientLight->setChecked(false);
     } else {
         ui->checkBoxAutoAmbientLight->setChecked(true);
@@ -111,8 +111,7 @@ void MainWindow::RefreshControls()
         ui->comboBoxDST->findData(int(K7param::summerTime(p)), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 
     for (int band = 0; band < K7param::EqBands; ++band)
-        if (shows(EqSliders[band], int(K7param::eqBand(p, band)) - K7param::EqBandZero))
-            EqSliders[band]->setValue(int(K7param::eqBand(p, band)) - K7param::EqBandZero);
+        show(EqSliders[band], int(K7param::eqBand(p, band)) - K7param::EqBandZero);
 
     // A focused control the user had not changed shows the record now: that is no edit of theirs.
     if (focusedControl && !KeptEdit.control)

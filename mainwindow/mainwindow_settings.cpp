@@ -317,8 +317,7 @@ void MainWindow::on_pushButtonDefaultParameters_clicked()
         // Every record asked before, still on its way or given up and maybe late, is of before
         // the reset: the first record or a write's read-back, whose request goes before this one,
         // and any other asked meanwhile.
-        const int onItsWay = Application->RepliesDue(CmdGetParameters) + Application->LateRepliesDue(CmdGetParameters);
-        RecordsDueFromBeforeReset = ParamIntake == Intake::InStep ? onItsWay : std::max(1, onItsWay);
+        RecordsDueFromBeforeReset = ParamIntake == Intake::InStep ? RecordsOnTheirWay() : std::max(1, RecordsOnTheirWay());
     } else if (ResetRecordAsked) {
         // The record asked for after the last answer goes before this request as well.
         ResetRecordAsked = false;

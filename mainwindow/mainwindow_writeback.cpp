@@ -264,13 +264,16 @@ bool MainWindow::InfoDiffers() const
     return std::memcmp(K7infoWork, K7infoShadow, K7infoSize) != 0;
 }
 
+int MainWindow::RecordsOnTheirWay() const
+{
+    return Application->RepliesDue(CmdGetParameters) + Application->LateRepliesDue(CmdGetParameters);
+}
+
 void MainWindow::SyncTick()
 {
     // A record asked before the write may come after its read-back, however late, and would
     // stand over what was written: the write waits until none is on its way.
-    const bool recordOnItsWay = Application->RepliesDue(CmdGetParameters) > 0
-                                || Application->LateRepliesDue(CmdGetParameters) > 0;
-    if (ParamIntake == Intake::InStep && Application->Connected() && ParamsDiffer() && !recordOnItsWay) {
+    if (ParamIntake == Intake::InStep && Application->Connected() && ParamsDiffer() && RecordsOnTheirWay() == 0) {
         // What the user's controls set keeps the unit's rules in every record sent, whatever
         // came from the unit meanwhile; the rest goes as the unit or a restored file holds it.
         if (KeepUnitRules())
