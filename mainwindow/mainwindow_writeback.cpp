@@ -34,13 +34,11 @@ void MainWindow::TimerTimeOut()
     if (AskAgainIfLost(ParamIntake == Intake::InStep, CmdGetParameters, ParamsWaitCalls, "parameter")
         && ParamIntake == Intake::ResetRecordDue) {
         GiveUpLostResetAnswers();
-        if (ChangesBeforeReset.empty()) {
-            // Asked after every reset was answered: what was waited for so long is taken as lost.
-            RecordsDueFromBeforeReset = 0;
-            ResetRecordAsked = true;
-        } else {
-            ++RecordsDueFromBeforeReset;
-        }
+        // Asked the longest reply time after the last record request: every record asked before
+        // is taken as lost, as the link takes a late reply, and this one goes after every
+        // reset's request, so it shows what the resets did.
+        RecordsDueFromBeforeReset = 0;
+        ResetRecordAsked = true;
     }
     AskAgainIfLost(InfoReceived, CmdGetInformation, InfoWaitCalls, "information");
     if (++WriteBackCounter <= 9)
@@ -171,8 +169,10 @@ void MainWindow::TakeParameterRecord(const uint8_t* record)
     if (ParamIntake != Intake::ResetRecordDue) {
         ParamIntake = Intake::InStep;
     } else if (!ChangesBeforeReset.empty()) {
-        // Of before the reset's answer: the unit's record should the reset be refused.
+        // Of before the reset's answer: the unit's record should the reset be refused. One asked
+        // after every reset's request has come, so a reset asked now comes after it.
         ResumeAfterReset = Intake::InStep;
+        ResetRecordAsked = false;
     } else {
         // The record asked for after the resets were answered shows what they did.
         ResetCarriedOut = false;

@@ -115,6 +115,7 @@ private slots:
     void recordOfBeforeTheResetComingLateIsNotTaken_data();
     void recordOfBeforeTheResetComingLateIsNotTaken();
     void recordWhileTheResetsAnswerIsOutDoesNotEndIt();
+    void recordAskedAgainWhileTheResetsAnswerIsOutShowsTheReset();
     void changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused_data();
     void changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused();
     void resetAskedAgainAndBothRefusedGoesBackToWhereItWas();
@@ -270,6 +271,47 @@ void tst_WindowReset::recordWhileTheResetsAnswerIsOutDoesNotEndIt()
     QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), 21);
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(expected.data(), 1)));
+}
+
+// A write's read-back is lost; the reset is confirmed just before the window asks for the record
+// again, so that request goes after the reset's: its record is the reset's and shows at once,
+// and a change made then goes out over the factory record.
+void tst_WindowReset::recordAskedAgainWhileTheResetsAnswerIsOutShowsTheReset()
+{
+    Bench bench;
+    auto& unit = bench.unit();
+    K7param::setLeqTime(unit.params().data(), 1, 44);
+    bench.connectUnit();
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
+
+    k7test::LogCapture log;
+    type(bench, "spinBoxLeq_1", 21);
+    unit.dropNextReply(CmdGetParameters);
+    const int asked = countOf(unit, CmdGetParameters);
+    QVERIFY(tickUntilUnitHas(bench, CmdGetParameters, asked + 1));
+    QCOMPARE(int(K7param::leqTime(unit.params().data(), 0)), 21);
+    const int askAgainPolls = MainWindow::AskAgainMs / cApplication::PollIntervalMs;
+    bench.tick(askAgainPolls - 100);
+    unit.delayNextReply(CmdFactoryParameters, 300);
+    confirmFactoryReset(bench, page.boxes);
+    const QString askedAgain = QStringLiteral("Debug: TimerTimeOut-> no parameter record received within 10 s, asked again!");
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return log.contains(askedAgain); }, 200));
+    const QString answered = QStringLiteral("Debug: UsbProcessMsg-> CmdFactoryParameters: succesfull restored");
+    QVERIFY(!log.contains(answered));
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return log.contains(answered); }, 400));
+    bench.tick(50);
+
+    const Record factory = sim::AppUnit::factoryParams();
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(factory.data(), 0)));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(factory.data(), 1)));
+    type(bench, "spinBoxLeq_3", 33);
+    settle(bench);
+
+    Record expected = factory;
+    K7param::setLeqTime(expected.data(), 2, 33);
+    QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_3")->value(), 33);
 }
 
 void tst_WindowReset::changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused_data()
