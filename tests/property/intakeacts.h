@@ -341,6 +341,12 @@ struct Act : rc::state::Command<Model, World> {
                         if (otherBits()[i])
                             w.actBits(i, plan[i]);
                 }
+            // The grid shows its slot anew, with the plan's bounds.
+            w.refreshEditorBounds();
+            for (int g = 0; g < FieldCount; ++g)
+                if (fields[g].slot == w.slotShown)
+                    for (UserAct& act : w.unsent[g])
+                        act.shown = true;
             break;
         }
         case Backup: {

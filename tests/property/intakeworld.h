@@ -958,8 +958,12 @@ public:
         std::copy_n(p, K7paramSize, r.begin());
         if (!refused)
             unitRec = r;
-        // The program's record is now the one it sent, until the unit's read-back.
+        // The program's record is now the one it sent, until the unit's read-back. The controls
+        // show it only where it held a value: else the brightness slider stays as it stood.
+        const int slider = lightSlider;
         takeProgramRecord(r, ++generation);
+        if (!refreshed)
+            lightSlider = slider;
         if (refreshed)
             refreshControls();
     }

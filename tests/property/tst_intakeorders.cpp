@@ -302,6 +302,22 @@ void tst_IntakeOrders::order_data()
     // the write holds it to the record, a restore not yet shown included.
     QTest::newRow("thresholds typed in a new window before the record, over a restore")
         << false << Acts{{Reopen, 0, 0, 0}, {Typed, 93, 32, 0}, {Restore, 0, 0, 0}, {Typed, 326, 1730, 0}, {Typed, 3, 0, 0}};
+    // A typed threshold's read-back lost; a reset asked before the record is asked again: that
+    // record is asked after the reset's request, so it is the reset's, and a step starts from it.
+    QTest::newRow("threshold stepped after a reset asked while a lost read-back is asked again")
+        << false << Acts{{Lose, 0, 0, 0}, {Typed, 0, 0, 0}, {Wait, 327, 0, 0}, {FactoryReset, 7, 0, 1}, {Wait, 79, 0, 0}, {Arrows, 0, 0, 0}};
+    // In a new window a record and then a reset's answer lost; a threshold typed once the record
+    // is asked again after the reset: it is the reset's record, and the typed value goes over it.
+    QTest::newRow("threshold typed after a lost reset's answer, the record asked again")
+        << false << Acts{{Reopen,0,0,0},{Lose,0,0,0},{Lose,143,0,0},{FactoryReset,3,0,0},{Wait,511,0,0},{Typed,0,0,0}};
+    // Brightness typed, a restore sends the unit's own 80, the automatic light switched on and off
+    // before the restore shows: the slider still shows the typed value, and that is what goes.
+    QTest::newRow("automatic light on and off over a restore not yet shown")
+        << false << Acts{{Typed,834,0,0},{Restore,0,0,0},{Wait,355,0,0},{AutoLight,3,0,0},{Typed,906,0,1},{Wait,39,0,0}};
+    // The default plan shown in the grid gives the time field its new bounds, so a start typed
+    // next is held to the plan's neighbours.
+    QTest::newRow("start typed after the default plan")
+        << true << Acts{{Typed,13,0,0},{DefaultPlan,0,0,0},{Typed,286,180062,0}};
 }
 
 void tst_IntakeOrders::order()
