@@ -249,7 +249,9 @@ void MainWindow::FactoryResetAnswered(bool done)
     }
     if (!done)
         ShowRecordWithChanges();
-    if (RecordsDueFromBeforeReset == 0)
+    // One asked again after every reset's request is on its way already: a second would come
+    // after it, and could stand over a write made once the first is in.
+    if (RecordsDueFromBeforeReset == 0 && !ResetRecordAsked)
         AskResetRecord();
 }
 

@@ -116,6 +116,7 @@ private slots:
     void recordOfBeforeTheResetComingLateIsNotTaken();
     void recordWhileTheResetsAnswerIsOutDoesNotEndIt();
     void recordAskedAgainWhileTheResetsAnswerIsOutShowsTheReset();
+    void resetAnsweredAfterTheRecordWasAskedAgainWaitsForThatRecord();
     void changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused_data();
     void changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused();
     void resetAskedAgainAndBothRefusedGoesBackToWhereItWas();
@@ -312,6 +313,40 @@ void tst_WindowReset::recordAskedAgainWhileTheResetsAnswerIsOutShowsTheReset()
     K7param::setLeqTime(expected.data(), 2, 33);
     QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_3")->value(), 33);
+}
+
+// The reset confirmed twice on a unit that acknowledges, the first answer lost: the window asks
+// for the record again before the link gives that answer up, and the record comes late. The
+// second reset's answer asks for no other record, so no write goes out before the late one is in
+// and the late one cannot stand over what was typed.
+void tst_WindowReset::resetAnsweredAfterTheRecordWasAskedAgainWaitsForThatRecord()
+{
+    Bench bench;
+    auto& unit = bench.unit();
+    unit.setAcknowledgeRequests(true);
+    bench.connectUnit();
+    DisplaysPage page(bench);
+    QVERIFY(page.shown);
+
+    k7test::LogCapture log;
+    unit.dropNextReply(CmdFactoryParameters);
+    confirmFactoryReset(bench, page.boxes);
+    confirmFactoryReset(bench, page.boxes);
+    unit.delayNextReply(CmdGetParameters, 300);
+    const QString answered = QStringLiteral("Debug: UsbProcessMsg-> CmdFactoryParameters: succesfull restored");
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return log.contains(answered); }, cApplication::ReplyTimeoutTicks + 200));
+    const QStringList lines = log.lines();
+    const int askedAgain = lines.indexOf(QStringLiteral("Debug: TimerTimeOut-> no parameter record received within 10 s, asked again!"));
+    QVERIFY(askedAgain >= 0 && askedAgain < lines.indexOf(answered));
+    type(bench, "spinBoxGrYe_2", 63, LeaveBy::Click);
+    settle(bench);
+
+    QCOMPARE(countOf(unit, CmdFactoryParameters), 2);
+    Record expected = sim::AppUnit::factoryParams();
+    K7param::setGreenYellow(expected.data(), 1, 63);
+    QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxGrYe_2")->value(), 63);
+    QCOMPARE(bench.w<QSlider>("horizontalSliderGrYe_2")->value(), 63);
 }
 
 void tst_WindowReset::changeAfterTheConfirmReachesTheUnitWhenTheResetIsRefused_data()
