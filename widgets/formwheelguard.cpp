@@ -73,7 +73,10 @@ bool FormWheelGuard::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Wheel || !scrolls_)
         return false;
     auto* control = static_cast<QWidget*>(watched);
-    if (control->hasFocus())
+    // The control the window's focus is on steps, also while another window is active: it is
+    // the one the user clicked or tabbed into.
+    const QWidget* focused = control->window()->focusWidget();
+    if (focused && (focused == control || control->isAncestorOf(focused)))
         return false;
     // Taken from the control but not accepted: the window system's wheel goes on to the parents,
     // and so to the scroll area.

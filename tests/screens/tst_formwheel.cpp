@@ -59,21 +59,32 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("step"); // notches that change the focused control
     QTest::addColumn<bool>("sideways"); // the form scrolls sideways as well, in a narrower window
+    QTest::addColumn<bool>("inactive"); // another window is active when the focused control is wheeled
 
-    QTest::newRow("spin box") << "spinBoxGrYe_2" << "displays" << int(Byte) << int(K7param::greenYellowOffset(1))
-                              << -1 << true;
-    QTest::newRow("time-slot editor") << "timeEditor_5" << "timeslots" << int(StartTime)
-                                      << int(K7param::timeSlotStartOffset(4, 0)) << 1 << true;
-    QTest::newRow("drop-down list") << "comboFilter_2" << "displays" << int(Byte) << int(K7param::weightingOffset(1))
-                                    << -1 << true;
-    QTest::newRow("threshold slider") << "horizontalSliderYeRd_3" << "displays" << int(Byte)
-                                      << int(K7param::yellowRedOffset(2)) << 1 << true;
-    QTest::newRow("illumination slider") << "horizontalSliderDisplayIllumination" << "displays" << int(Byte)
-                                         << int(K7param::IlluminationOffset) << -1 << true;
+    const struct {
+        const char* name;
+        const char* control;
+        const char* page;
+        int kind;
+        int offset;
+        int step;
+    } controls[] = {
+        {"spin box", "spinBoxGrYe_2", "displays", Byte, int(K7param::greenYellowOffset(1)), -1},
+        {"time-slot editor", "timeEditor_5", "timeslots", StartTime, int(K7param::timeSlotStartOffset(4, 0)), 1},
+        {"drop-down list", "comboFilter_2", "displays", Byte, int(K7param::weightingOffset(1)), -1},
+        {"threshold slider", "horizontalSliderYeRd_3", "displays", Byte, int(K7param::yellowRedOffset(2)), 1},
+        {"illumination slider", "horizontalSliderDisplayIllumination", "displays", Byte, int(K7param::IlluminationOffset), -1},
+    };
+    for (const auto& c : controls) {
+        QTest::newRow(c.name) << c.control << c.page << c.kind << c.offset << c.step << true << false;
+        // The control keeps the window's focus while another window is active: the wheel steps it.
+        QTest::newRow(qPrintable(QStringLiteral("%1, its window not active").arg(c.name)))
+            << c.control << c.page << c.kind << c.offset << c.step << true << true;
+    }
     // Wide enough for the form, too short for it: the form scrolls up and down only.
     QTest::newRow("spin box, scrolling one way") << "spinBoxGrYe_2" << "displays" << int(Byte)
-                                                 << int(K7param::greenYellowOffset(1)) << -1 << false;
-    QTest::newRow("date picker") << "dateEditSampleDate" << "history" << int(DayAsked) << 0 << -1 << true;
+                                                 << int(K7param::greenYellowOffset(1)) << -1 << false << false;
+    QTest::newRow("date picker") << "dateEditSampleDate" << "history" << int(DayAsked) << 0 << -1 << true << false;
 }
 
 void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
@@ -84,6 +95,7 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
     QFETCH(int, offset);
     QFETCH(int, step);
     QFETCH(bool, sideways);
+    QFETCH(bool, inactive);
 
     Bench bench;
     K7param::setWeighting(bench.unit().params().data(), 1, Weighting::C);
@@ -127,11 +139,22 @@ void tst_FormWheel::wheelScrollsPastControlsWithoutFocus()
     QVERIFY(w->hasFocus());
     if (auto* time = qobject_cast<QTimeEdit*>(w))
         time->setCurrentSection(QDateTimeEdit::MinuteSection);
+    QWidget other;
+    if (inactive) {
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(bench.window->focusWidget(), w);
+    }
     const int focusedAt = bar->value();
     wheelOver(w, step);
     const QVariant stepped = shown(w);
     QVERIFY(stepped != before);
     QCOMPARE(bar->value(), focusedAt);
+    if (inactive) {
+        QApplication::setActiveWindow(onScreen.window);
+        QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    }
     bench.w<QWidget>("pushButtonHome")->setFocus(Qt::TabFocusReason);
     bench.writeBackPeriod();
     QCOMPARE(shown(w), stepped);
