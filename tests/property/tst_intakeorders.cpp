@@ -318,6 +318,14 @@ void tst_IntakeOrders::order_data()
     // next is held to the plan's neighbours.
     QTest::newRow("start typed after the default plan")
         << true << Acts{{Typed,13,0,0},{DefaultPlan,0,0,0},{Typed,286,180062,0}};
+    // Two resets asked of a unit that acknowledges, the first's answer lost: the record is asked
+    // again before the second's answer and comes late; a threshold typed then waits for it.
+    QTest::newRow("threshold typed after two resets, the first's answer lost and the record asked again")
+        << false << Acts{{Acknowledge,3,0,0},{FactoryReset,3,334,0},{Lose,191,0,0},{AnswerLate,0,38,0},{Typed,0,0,0}};
+    // Leq typed, another window made active, which commits it: the wheel over the box, which keeps
+    // the window's focus, steps it though the form scrolls.
+    QTest::newRow("wheel over the focused box of a window that is not active")
+        << false << Acts{{Typed,508,0,1},{Activate,0,3,0},{Wheel,166,3,0}};
 }
 
 void tst_IntakeOrders::order()
