@@ -342,11 +342,7 @@ struct Act : rc::state::Command<Model, World> {
                             w.actBits(i, plan[i]);
                 }
             // The grid shows its slot anew, with the plan's bounds.
-            w.refreshEditorBounds();
-            for (int g = 0; g < FieldCount; ++g)
-                if (fields[g].slot == w.slotShown)
-                    for (UserAct& act : w.unsent[g])
-                        act.shown = true;
+            w.showSlot();
             break;
         }
         case Backup: {
@@ -643,12 +639,7 @@ struct Act : rc::state::Command<Model, World> {
             list->setCurrentIndex(slot);
         }
         w.slotShown = slot;
-        w.refreshEditorBounds();
-        // The grid shows the slot as the working copy holds it, a restore not yet shown included.
-        for (int f = 0; f < FieldCount; ++f)
-            if (fields[f].slot == slot)
-                for (UserAct& act : w.unsent[f])
-                    act.shown = true;
+        w.showSlot();
         QCoreApplication::processEvents();
     }
 };

@@ -496,6 +496,18 @@ public:
             if (isStart(f))
                 editorBounds[f] = startBounds(f, [this](int g) { return view(g); });
     }
+    // The grid shows its slot as the working copy holds it, a restore not yet shown included,
+    // and its time field takes the bounds of it.
+    void showSlot()
+    {
+        refreshEditorBounds();
+        for (int f = 0; f < FieldCount; ++f)
+            if (fields[f].slot == slotShown) {
+                for (UserAct& act : unsent[f])
+                    act.shown = true;
+                showsTillRecord[f].reset();
+            }
+    }
     // The controls show the working copy anew.
     void refreshControls()
     {

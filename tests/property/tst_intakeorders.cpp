@@ -326,6 +326,10 @@ void tst_IntakeOrders::order_data()
     // the window's focus, steps it though the form scrolls.
     QTest::newRow("wheel over the focused box of a window that is not active")
         << false << Acts{{Typed,508,0,1},{Activate,0,3,0},{Wheel,166,3,0}};
+    // A restore's write carries a grid value before its record comes: another slot chosen then
+    // shows it, as the working copy holds it, and a notch steps from there.
+    QTest::newRow("grid box wheeled on another slot after a restore is written, before its record")
+        << true << Acts{{Restore, 464, 0, 0}, {Wait, 355, 0, 0}, {Wheel, 32, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
