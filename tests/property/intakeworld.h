@@ -404,9 +404,8 @@ public:
     // window showed, of this connection or (with before) the one before.
     std::optional<int> shownRaw(int f, bool before = true) const
     {
-        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
-            if (!setAside(*it) && it->shown)
-                return it->value;
+        if (const UserAct* a = lastShown(f))
+            return a->value;
         if (showsTillRecord[f])
             return showsTillRecord[f];
         if (programRec)
@@ -462,9 +461,19 @@ public:
     // holds another value.
     bool showingUnknown(int f) const
     {
-        const UserAct* a = standing(f);
-        return mayBeOnItsWay(f)
-               || (a && a->maybeCarried && !(programRec && valueIn(programRec->data(), f) == a->value));
+        // The act standing, and the one the controls last showed: a restore after a maybe carried
+        // act shows only with its record, so until then they show what they showed before it.
+        const auto unknown = [&](const UserAct* a) {
+            return a && a->maybeCarried && !(programRec && valueIn(programRec->data(), f) == a->value);
+        };
+        return mayBeOnItsWay(f) || unknown(standing(f)) || unknown(lastShown(f));
+    }
+    const UserAct* lastShown(int f) const
+    {
+        for (auto it = unsent[f].rbegin(); it != unsent[f].rend(); ++it)
+            if (!setAside(*it) && it->shown)
+                return &*it;
+        return nullptr;
     }
 
     // The threshold each slider holds, as the window's refreshes and the user's commits set it.

@@ -330,6 +330,10 @@ void tst_IntakeOrders::order_data()
     // shows it, as the working copy holds it, and a notch steps from there.
     QTest::newRow("grid box wheeled on another slot after a restore is written, before its record")
         << true << Acts{{Restore, 464, 0, 0}, {Wait, 355, 0, 0}, {Wheel, 32, 0, 0}};
+    // A reset asked, two restores of display 2 after it, their write refused: the controls may
+    // show either. A third restore shows only with its record, so until then they still may.
+    QTest::newRow("restore after two restores whose write was refused, then the wheel")
+        << true << Acts{{FactoryReset, 3, 0, 0}, {Refuse, 286, 0, 0}, {Restore, 1, 0, 0}, {Restore, 1, 0, 0}, {Wait, 31, 0, 0}, {Restore, 0, 0, 0}, {Wheel, 0, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
