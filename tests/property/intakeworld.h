@@ -588,11 +588,14 @@ public:
         programRec = r;
         programGeneration = gen;
         // The slider shows the record's brightness, unless the user's own value stands in it: an
-        // act not yet sent, or a turn of it still under way.
+        // act not yet sent, which shows with the record if it did not before (a restore), or a
+        // turn of it still under way.
         const int field = fieldIndex("Illumination");
-        const bool users = standing(field) || (editing && editField == field && editValue);
-        const int light = K7param::illumination(r.data());
-        if (light <= 100 && !users)
+        if (editing && editField == field && editValue)
+            return;
+        const UserAct* a = standing(field);
+        const int light = a ? a->value : K7param::illumination(r.data());
+        if (light <= 100 && (!a || a->shown))
             lightSlider = std::max(light, 10);
     }
 

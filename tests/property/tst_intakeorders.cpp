@@ -334,6 +334,10 @@ void tst_IntakeOrders::order_data()
     // show either. A third restore shows only with its record, so until then they still may.
     QTest::newRow("restore after two restores whose write was refused, then the wheel")
         << true << Acts{{FactoryReset, 3, 0, 0}, {Refuse, 286, 0, 0}, {Restore, 1, 0, 0}, {Restore, 1, 0, 0}, {Wait, 31, 0, 0}, {Restore, 0, 0, 0}, {Wheel, 0, 0, 0}};
+    // A restore in a new window before the record shows with the record, the brightness slider
+    // with it: the automatic light switched on and off then gives the restored brightness.
+    QTest::newRow("automatic light on and off after a restore shown with the first record")
+        << false << Acts{{Reopen, 0, 0, 0}, {Restore, 0, 0, 0}, {Wait, 1, 0, 0}, {AutoLight, 15, 0, 0}, {AutoLight, 0, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
