@@ -392,7 +392,9 @@ public:
         if (!v)
             return std::nullopt;
         const int partner = partnerOf(f);
-        if (partner >= 0 && sliderAt[f] && !showsTillRecord[f] && v == view(f))
+        // A restore not yet shown leaves the controls as the last refresh or commit left them.
+        const UserAct* a = standing(f);
+        if (partner >= 0 && sliderAt[f] && !showsTillRecord[f] && (v == view(f) || (a && !a->shown)))
             return shownOf(f, std::clamp(*sliderAt[f], fields[f].low, fields[f].high));
         if (partner >= 0)
             if (const auto p = shownRaw(partner, false))

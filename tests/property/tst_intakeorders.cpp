@@ -338,6 +338,10 @@ void tst_IntakeOrders::order_data()
     // with it: the automatic light switched on and off then gives the restored brightness.
     QTest::newRow("automatic light on and off after a restore shown with the first record")
         << false << Acts{{Reopen, 0, 0, 0}, {Restore, 0, 0, 0}, {Wait, 1, 0, 0}, {AutoLight, 15, 0, 0}, {AutoLight, 0, 0, 0}};
+    // The unit sends display 2 at 111/110; a restore not yet shown, the yellow/red typed up: the
+    // green/yellow box stays at 109, where the record left it, and an arrow key steps it to 110.
+    QTest::newRow("threshold stepped over a restore not yet shown after its partner was raised")
+        << false << Acts{{Unasked, 0, 0, 1}, {Restore, 0, 0, 0}, {Typed, 91, 0, 0}, {Arrows, 0, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
