@@ -392,9 +392,10 @@ public:
         if (!v)
             return std::nullopt;
         const int partner = partnerOf(f);
-        // A restore not yet shown leaves the controls as the last refresh or commit left them.
+        // A restore not yet shown, standing or written, leaves the controls as the last refresh
+        // or commit left them.
         const UserAct* a = standing(f);
-        if (partner >= 0 && sliderAt[f] && !showsTillRecord[f] && (v == view(f) || (a && !a->shown)))
+        if (partner >= 0 && sliderAt[f] && (v == view(f) || (a && !a->shown) || showsTillRecord[f]))
             return shownOf(f, std::clamp(*sliderAt[f], fields[f].low, fields[f].high));
         if (partner >= 0)
             if (const auto p = shownRaw(partner, false))

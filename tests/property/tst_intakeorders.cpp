@@ -342,6 +342,10 @@ void tst_IntakeOrders::order_data()
     // green/yellow box stays at 109, where the record left it, and an arrow key steps it to 110.
     QTest::newRow("threshold stepped over a restore not yet shown after its partner was raised")
         << false << Acts{{Unasked, 0, 0, 1}, {Restore, 0, 0, 0}, {Typed, 91, 0, 0}, {Arrows, 0, 0, 0}};
+    // The unit sends display 2 at 111/110; a restore written but not yet shown: the yellow/red box
+    // stays at 110, where the record left it, and an arrow key steps it to 111.
+    QTest::newRow("threshold stepped after a restore is written, its pair held out of order before")
+        << false << Acts{{Unasked, 0, 0, 1}, {Restore, 0, 0, 0}, {Wait, 36, 0, 0}, {Arrows, 343, 0, 0}};
 }
 
 void tst_IntakeOrders::order()
