@@ -103,6 +103,22 @@ void settle(Bench& bench)
     bench.writeBackPeriod();
 }
 
+// Once the reset's record shows, the Leq times show the factory's, and one typed then goes out
+// over the factory record.
+void showsTheFactoryRecordAndTakesAChange(Bench& bench)
+{
+    const Record factory = sim::AppUnit::factoryParams();
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(factory.data(), 0)));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(factory.data(), 1)));
+    type(bench, "spinBoxLeq_3", 33);
+    settle(bench);
+
+    Record expected = factory;
+    K7param::setLeqTime(expected.data(), 2, 33);
+    QVERIFY2(bench.unit().params() == expected, qPrintable(differences(bench.unit().params(), expected)));
+    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_3")->value(), 33);
+}
+
 } // namespace
 
 class tst_WindowReset : public QObject {
@@ -231,19 +247,12 @@ void tst_WindowReset::recordOfBeforeTheResetComingLateIsNotTaken()
     bench.tick(BeyondGiveUp + 200);
     QCOMPARE(log.contains(QStringLiteral("Debug: UsbWrite-> no answer to command 20, packet given up!")), !acknowledges);
     QCOMPARE(countOf(unit, CmdFactoryParameters), 1);
+    showsTheFactoryRecordAndTakesAChange(bench);
+    if (QTest::currentTestFailed())
+        return;
     const Record factory = sim::AppUnit::factoryParams();
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(factory.data(), 0)));
     QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(factory.data(), 1)));
-
-    type(bench, "spinBoxLeq_3", 33);
-    settle(bench);
-
-    Record expected = factory;
-    K7param::setLeqTime(expected.data(), 2, 33);
-    QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(factory.data(), 0)));
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(factory.data(), 1)));
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_3")->value(), 33);
 }
 
 // The unit sends its record, of before the reset, while the reset's answer is still out: that
@@ -302,17 +311,7 @@ void tst_WindowReset::recordAskedAgainWhileTheResetsAnswerIsOutShowsTheReset()
     QVERIFY(!log.contains(answered));
     QVERIFY(k7test::tickUntil(bench.app(), [&] { return log.contains(answered); }, 400));
     bench.tick(50);
-
-    const Record factory = sim::AppUnit::factoryParams();
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_1")->value(), int(K7param::leqTime(factory.data(), 0)));
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_2")->value(), int(K7param::leqTime(factory.data(), 1)));
-    type(bench, "spinBoxLeq_3", 33);
-    settle(bench);
-
-    Record expected = factory;
-    K7param::setLeqTime(expected.data(), 2, 33);
-    QVERIFY2(unit.params() == expected, qPrintable(differences(unit.params(), expected)));
-    QCOMPARE(bench.w<QSpinBox>("spinBoxLeq_3")->value(), 33);
+    showsTheFactoryRecordAndTakesAChange(bench);
 }
 
 // The reset confirmed twice on a unit that acknowledges, the first answer lost: the window asks
