@@ -100,7 +100,24 @@ void MainWindow::TimeSlotTimeStampChanged(uint32_t timestamp, uint8_t day)
     if (day >= 7)
         return;
     const int slot = SelectedTimeSlot();
-    Change([&](uint8_t* p) { K7param::setTimeSlotStart(p, day, slot, timestamp); });
+    // A start the user commits is held between the day's neighbours as the working copy holds
+    // them now, as a threshold is to its partner: the field's bounds may be of before a restore
+    // not yet shown. Before the unit's first record the write holds it to the record's.
+    uint32_t start = timestamp;
+    std::optional<ParamRules::Held> held;
+    if (!Refreshing && CommitIsTheUsers() && UnitRecordKnown())
+        held = ParamRules::holdStart(K7paramWork, day, slot, start);
+    Change([&](uint8_t* p) { K7param::setTimeSlotStart(p, day, slot, start); });
+    if (!held)
+        return;
+    qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(held->field), qPrintable(held->from), qPrintable(held->to));
+    // The field shows what goes to the unit, and goes no further that way.
+    TimeSlotTimeEdit* editor = TimeSlotStart[day];
+    if (BcdTime::toTime(start) < BcdTime::toTime(timestamp))
+        editor->setMaxTimeStamp(start);
+    else
+        editor->setMinTimeStamp(start);
+    editor->setTimeStamp(start);
 }
 
 void MainWindow::on_pushButtonDefaultTimeSlots_clicked()

@@ -62,30 +62,14 @@ public:
         }
     }
 
-    // A start of the user's between the day's neighbours as the record holds them, a minute
-    // apart, as the editors bound it. A neighbour that is no time of day sets no bound, and
-    // neighbours that leave no room between them leave the user's start as it is.
     void slotStart(int day, int slot)
     {
-        using namespace K7param;
-        const size_t offset = timeSlotStartOffset(day, slot);
-        const uint32_t word = Le::readU32(r, offset);
-        if (!users(offset) || !BcdTime::isValid(word))
+        const size_t offset = K7param::timeSlotStartOffset(day, slot);
+        if (!users(offset))
             return;
-        int low = SlotStartSeconds.min;
-        int high = SlotStartSeconds.max;
-        if (slot > 0 && BcdTime::isValid(timeSlotStart(r, day, slot - 1)))
-            low = secondsOf(timeSlotStart(r, day, slot - 1)) + SlotStartGapSeconds;
-        if (slot + 1 < TimeSlotsUsed && BcdTime::isValid(timeSlotStart(r, day, slot + 1)))
-            high = secondsOf(timeSlotStart(r, day, slot + 1)) - SlotStartGapSeconds;
-        const int v = secondsOf(word);
-        if (low > high)
-            return;
-        const int kept = std::clamp(v, low, high);
-        if (kept != v)
-            hold(QStringLiteral("time-slot start %1/%2").arg(day + 1).arg(slot + 1), timeText(v), timeText(kept), [&] {
-                Le::writeU32(r, offset, BcdTime::withTime(word, kept / 3600, kept / 60 % 60, kept % 60));
-            });
+        uint32_t word = Le::readU32(r, offset);
+        if (const std::optional<Held> h = holdStart(r, day, slot, word))
+            hold(h->field, h->from, h->to, [&] { Le::writeU32(r, offset, word); });
     }
 
     template <typename Set>
@@ -106,6 +90,30 @@ public:
 };
 
 } // namespace
+
+// A start between the day's neighbours as the record holds them, a minute apart, as the editors
+// bound it. A neighbour that is no time of day sets no bound, and neighbours that leave no room
+// between them leave the start as it is.
+std::optional<Held> holdStart(const uint8_t* record, int day, int slot, uint32_t& word)
+{
+    using namespace K7param;
+    if (!BcdTime::isValid(word))
+        return std::nullopt;
+    int low = SlotStartSeconds.min;
+    int high = SlotStartSeconds.max;
+    if (slot > 0 && BcdTime::isValid(timeSlotStart(record, day, slot - 1)))
+        low = secondsOf(timeSlotStart(record, day, slot - 1)) + SlotStartGapSeconds;
+    if (slot + 1 < TimeSlotsUsed && BcdTime::isValid(timeSlotStart(record, day, slot + 1)))
+        high = secondsOf(timeSlotStart(record, day, slot + 1)) - SlotStartGapSeconds;
+    const int v = secondsOf(word);
+    if (low > high)
+        return std::nullopt;
+    const int kept = std::clamp(v, low, high);
+    if (kept == v)
+        return std::nullopt;
+    word = BcdTime::withTime(word, kept / 3600, kept / 60 % 60, kept % 60);
+    return Held{QStringLiteral("time-slot start %1/%2").arg(day + 1).arg(slot + 1), timeText(v), timeText(kept)};
+}
 
 std::vector<Held> keep(uint8_t* record, const ParamChanges& changes)
 {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ParamRules {
@@ -42,5 +43,9 @@ struct Held {
 // gives way to the unit's, or, when both are the user's, green/yellow to yellow/red. A start out
 // of order gives way to the bound its neighbours set.
 std::vector<Held> keep(uint8_t* record, const ParamChanges& changes);
+
+// Holds a start word of the day's slot between its neighbours in record, a minute apart; what
+// was held, if anything. The word's bits beside its time are kept.
+std::optional<Held> holdStart(const uint8_t* record, int day, int slot, uint32_t& word);
 
 } // namespace ParamRules

@@ -126,7 +126,8 @@ QString rulesBroken(sim::AppUnit& unit)
 
 enum EnterBy { ByTab, ByClick, ByWheel };
 
-enum SlotCase { SlotTypedWhileARefusedWriteIsReadBack, SlotCommittedBeforeARefusedWriteIsReadBack, SlotCommittedBeforeAResetsRecord, SlotCommittedBeforeTheFirstRecord };
+enum SlotCase { SlotTypedWhileARefusedWriteIsReadBack, SlotCommittedBeforeARefusedWriteIsReadBack, SlotCommittedBeforeAResetsRecord, SlotCommittedBeforeTheFirstRecord,
+               SlotCommittedOverARestoreNotYetShown };
 
 } // namespace
 
@@ -533,6 +534,9 @@ void tst_WindowIntake::slotStartsStayInOrder_data()
     QTest::newRow("committed before a new window's first record")
         << int(SlotCommittedBeforeTheFirstRecord) << "08:00:00 17:59:00 18:00:00"
         << "Debug: KeepUnitRules-> time-slot start 1/2 23:30:00 held at 17:59:00";
+    QTest::newRow("committed over a restore that moved slot 3, not yet shown")
+        << int(SlotCommittedOverARestoreNotYetShown) << "08:00:00 14:59:00 15:00:00"
+        << "Debug: KeepUnitRules-> time-slot start 1/2 17:00:00 held at 14:59:00";
 }
 
 // Time Slot 2 of Monday typed beyond slot 3 as the record then holds it: the unit never gets the
@@ -587,6 +591,38 @@ void tst_WindowIntake::slotStartsStayInOrder()
         finishTyping(field, "15");
         leave(bench.w<QWidget>("pushButtonHome"));
         QCOMPARE(field->time(), QTime(23, 15));
+    } else if (kind == SlotCommittedOverARestoreNotYetShown) {
+        // The file moves slot 3 to 15:00; the grid shows it with the unit's record, so the
+        // field of the slot shown is still bounded by 18:00 as the user types.
+        auto file = unit.params();
+        K7param::setTimeSlotStart(file.data(), Monday, 2, BcdTime::encode(15, 0, 0));
+        auto info = unit.info();
+        SettingsBackupFile::StampCrcs(file.data(), info.data());
+        QTemporaryDir dir;
+        const QString restored = dir.filePath("restored.s89");
+        QFile out(restored);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(SettingsBackupFile::Encode(file.data(), info.data()));
+        out.close();
+        chooseSlot(bench, 1);
+        k7test::FileDialogAnswerer dialogs;
+        dialogs.answerNextWith(restored);
+        bench.w<QPushButton>("pushButtonLoadSettings")->click();
+        QCOMPARE(boxes.boxes().last().title, QStringLiteral("Restored settings"));
+        QApplication::setActiveWindow(onScreen.window);
+        QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+        QVERIFY(startTyping(field, "17"));
+        finishTyping(field, "00");
+        leave(bench.w<QWidget>("pushButtonHome"));
+        QCOMPARE(field->time(), QTime(14, 59));
+        // A backup made before the restore is written holds the day in order too.
+        const QString saved = dir.filePath("saved.s89");
+        dialogs.answerNextWith(saved);
+        bench.w<QPushButton>("pushButtonSaveSettings")->click();
+        QFile in(saved);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const SettingsBackupFile backup = SettingsBackupFile::Decode(in.readAll());
+        QCOMPARE(BcdTime::toTime(K7param::timeSlotStart(backup.param.data(), Monday, 1)), QTime(14, 59));
     } else {
         chooseSlot(bench, 1);
         QVERIFY(startTyping(field, "23"));

@@ -324,6 +324,7 @@ public:
     std::deque<long> resetsAsked;                  // confirmed resets on their way to the unit: the act count when asked
     long resetRecordDue = -1;                      // a reset carried out: the generation its record must be newer than
     bool resetReachedWhileAsked = false;           // a reset's request reached the unit with another still asked
+    bool resetHeard = false;                       // the program knows a reset the unit carried out was: its answer came, or was lost
     // Resets the unit has had, their answers not yet in: what was set aside comes back only with
     // a refusal the program gets, in time.
     struct Answer {
@@ -673,15 +674,23 @@ public:
         for (Sent& s : sent)
             if (!s.delivered && s.record == r) {
                 s.delivered = true;
-                // Once a reset is carried out, a record that may be of before it is left aside.
-                if (resetRecordDue >= 0 && s.generation <= resetRecordDue)
+                // Once a reset is carried out, a record that may be of before it is left aside. Until
+                // the program hears of it, it takes the record as the unit's, and shows it.
+                if (resetRecordDue >= 0 && s.generation <= resetRecordDue) {
+                    if (!resetHeard && !resetAnswerGivenUp() && s.generation > programGeneration) {
+                        takeProgramRecord(r, s.generation);
+                        refreshControls();
+                    }
                     return;
+                }
                 if (s.generation > programGeneration) {
                     takeProgramRecord(r, s.generation);
                     refreshControls();
                 }
-                if (resetRecordDue >= 0 && s.generation > resetRecordDue)
+                if (resetRecordDue >= 0 && s.generation > resetRecordDue) {
                     resetRecordDue = -1;
+                    resetHeard = false;
+                }
                 return;
             }
         fail("the program got a parameter record the unit never sent");
@@ -735,6 +744,7 @@ public:
         resetsAsked.clear();
         resetRecordDue = -1;
         resetReachedWhileAsked = false;
+        resetHeard = false;
         answersDue.clear();
         sent.clear();
         programRec.reset();
@@ -818,6 +828,8 @@ public:
             return;
         const Answer r = answersDue.front();
         answersDue.pop_front();
+        if (!r.refused)
+            resetHeard = true;
         if (r.refused && ticks - r.at > cApplication::ReplyTimeoutTicksFor(CmdFactoryParameters))
             giveWay(r.asked);
         else if (r.refused && resetsAsked.empty() && answersDue.empty()) {
@@ -827,6 +839,14 @@ public:
                     a.shown = true;
             showAgain();
         }
+    }
+    // The link gave up on the answer of a reset the unit carried out: the program takes that as
+    // carried out at the next record.
+    bool resetAnswerGivenUp() const
+    {
+        return std::any_of(answersDue.begin(), answersDue.end(), [this](const Answer& a) {
+            return !a.refused && ticks - a.at > cApplication::ReplyTimeoutTicksFor(CmdFactoryParameters);
+        });
     }
     // A refusal that is lost on its way tells the program nothing: what was set aside for the
     // reset gives way to the record the unit sends, as when the reset is carried out.
@@ -846,6 +866,8 @@ public:
         if (!refused) {
             unitRec = sim::AppUnit::factoryParams();
             resetRecordDue = ++generation;
+            if (answerLost)
+                resetHeard = true;
         }
         giveWay(asked);
     }

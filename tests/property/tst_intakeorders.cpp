@@ -346,6 +346,14 @@ void tst_IntakeOrders::order_data()
     // stays at 110, where the record left it, and an arrow key steps it to 111.
     QTest::newRow("threshold stepped after a restore is written, its pair held out of order before")
         << false << Acts{{Unasked, 0, 0, 1}, {Restore, 0, 0, 0}, {Wait, 36, 0, 0}, {Arrows, 343, 0, 0}};
+    // A restore moves slot 2 of Monday, not yet shown; slot 1 typed beyond it within the field's
+    // bounds of before: the commit holds it to the restored neighbour, and a backup holds that.
+    QTest::newRow("start typed over a restore not yet shown, then a backup")
+        << false << Acts{{Restore,556,0,0},{Typed,555,8,0},{Backup,0,0,0}};
+    // A new window's first record comes late, after a reset it asked reached the unit but before
+    // the reset's answer: the window shows it, and the default plan made then is of its template.
+    QTest::newRow("default plan from a record of before a reset, its answer not yet in")
+        << false << Acts{{Reopen,0,0,0},{FactoryReset,3,0,0},{AnswerLate,0,471189,0},{Wait,809,0,0},{DefaultPlan,0,0,0}};
 }
 
 void tst_IntakeOrders::order()
