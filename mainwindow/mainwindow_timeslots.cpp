@@ -35,9 +35,10 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
         // What the program shows in a box is no edit of the user's, also in the focused one.
         for (int display = 0; display < K7param::Displays; ++display) {
             TimeSlotSpinBox* box = TimeSlotCorrection[day][display];
-            if (KeptEdit.keptOver(box, K7param::levelCorrection(K7paramWork, display, day, slot)))
+            const int8_t correction = K7param::levelCorrection(K7paramWork, display, day, slot);
+            if (KeptEdit.keptOver(box, correction))
                 continue;
-            box->setValue(K7param::levelCorrection(K7paramWork, display, day, slot));
+            box->setValue(correction);
             box->SettleEdit();
         }
 
@@ -58,9 +59,10 @@ void MainWindow::on_comboBoxSelectTimeSlot_currentIndexChanged(int index)
             editor->setMinTimeStamp(CorrectTimeStamp(K7param::timeSlotStart(K7paramWork, day, 1), +1));
             break;
         }
-        if (KeptEdit.keptOver(editor, K7param::timeSlotStart(K7paramWork, day, slot)))
+        const uint32_t start = K7param::timeSlotStart(K7paramWork, day, slot);
+        if (KeptEdit.keptOver(editor, start))
             continue;
-        editor->setTimeStamp(K7param::timeSlotStart(K7paramWork, day, slot));
+        editor->setTimeStamp(start);
         editor->SettleEdit();
     }
 }
