@@ -382,6 +382,28 @@ public:
             return valueIn(programRec->data(), f);
         return std::nullopt;
     }
+    // The working copy as the program holds it once it has the unit's record: a threshold the
+    // user set with a control gives way to its partner as each record and write holds it, the
+    // yellow/red where both are the user's.
+    std::optional<int> heldView(int f) const
+    {
+        const auto v = view(f);
+        const int partner = partnerOf(f);
+        const UserAct* a = standing(f);
+        if (!v || !programRec || partner < 0 || !a || !a->control)
+            return v;
+        const auto p = view(partner);
+        if (!p)
+            return v;
+        const int gy = isGreenYellow(f) ? *v : *p, yr = isGreenYellow(f) ? *p : *v;
+        if (gy < yr)
+            return v;
+        const UserAct* pa = standing(partner);
+        const bool partnersByHand = pa && pa->control;
+        if (isGreenYellow(f))
+            return yr > 0 ? yr - 1 : gy;
+        return partnersByHand || gy >= 255 ? yr : gy + 1;
+    }
     // What the controls show of it: a restore not yet shown is not. A threshold shows at least a
     // step beyond its partner, as the record has it: a pair the unit holds out of order shows
     // each beyond the other.
@@ -491,7 +513,7 @@ public:
             const int partner = partnerOf(f);
             if (partner < 0)
                 continue;
-            const auto v = view(f), p = view(partner);
+            const auto v = heldView(f), p = heldView(partner);
             if (!v || !p || (sliderAt[f] && *sliderAt[f] == *v))
                 continue;
             const int limit = uint8_t(isGreenYellow(f) ? *p - 1 : *p + 1);
@@ -553,7 +575,7 @@ public:
             return v;
         const int partner = partnerOf(f);
         if (partner >= 0)
-            if (const auto p = view(partner))
+            if (const auto p = heldView(partner))
                 v = isGreenYellow(f) ? std::min(v, *p - 1) : std::max(v, *p + 1);
         if (isStart(f)) {
             const auto [low, high] = startBounds(f, [this](int g) { return view(g); });

@@ -354,6 +354,10 @@ void tst_IntakeOrders::order_data()
     // the reset's answer: the window shows it, and the default plan made then is of its template.
     QTest::newRow("default plan from a record of before a reset, its answer not yet in")
         << false << Acts{{Reopen,0,0,0},{FactoryReset,3,0,0},{AnswerLate,0,471189,0},{Wait,809,0,0},{DefaultPlan,0,0,0}};
+    // The LED bar's green/yellow typed over the partner of before a reset; the factory record
+    // holds it below the new partner, and the box and slider show that: an arrow steps from it.
+    QTest::newRow("threshold stepped after the reset's record held what was typed before it")
+        << false << Acts{{FactoryReset,3,0,0},{Typed,164,0,0},{Wait,302,0,0},{Arrows,884,0,1}};
 }
 
 void tst_IntakeOrders::order()
