@@ -324,7 +324,8 @@ public:
     std::deque<long> resetsAsked;                  // confirmed resets on their way to the unit: the act count when asked
     long resetRecordDue = -1;                      // a reset carried out: the generation its record must be newer than
     bool resetReachedWhileAsked = false;           // a reset's request reached the unit with another still asked
-    bool resetHeard = false;                       // the program knows a reset the unit carried out was: its answer came, or was lost
+    bool resetHeard = false;                       // the program knows a reset the unit carried out was: its answer came
+    std::vector<long> lostAnswersAt;               // the ticks resets the unit carried out had their answers lost
     // Resets the unit has had, their answers not yet in: what was set aside comes back only with
     // a refusal the program gets, in time.
     struct Answer {
@@ -712,6 +713,7 @@ public:
                 if (resetRecordDue >= 0 && s.generation > resetRecordDue) {
                     resetRecordDue = -1;
                     resetHeard = false;
+                    lostAnswersAt.clear();
                 }
                 return;
             }
@@ -767,6 +769,7 @@ public:
         resetRecordDue = -1;
         resetReachedWhileAsked = false;
         resetHeard = false;
+        lostAnswersAt.clear();
         answersDue.clear();
         sent.clear();
         programRec.reset();
@@ -862,13 +865,13 @@ public:
             showAgain();
         }
     }
-    // The link gave up on the answer of a reset the unit carried out: the program takes that as
-    // carried out at the next record.
+    // The link gave up on the answer of a reset the unit carried out, late or lost: the program
+    // takes that as carried out at the next record.
     bool resetAnswerGivenUp() const
     {
-        return std::any_of(answersDue.begin(), answersDue.end(), [this](const Answer& a) {
-            return !a.refused && ticks - a.at > cApplication::ReplyTimeoutTicksFor(CmdFactoryParameters);
-        });
+        const auto givenUp = [this](long at) { return ticks - at > cApplication::ReplyTimeoutTicksFor(CmdFactoryParameters); };
+        return std::any_of(answersDue.begin(), answersDue.end(), [&](const Answer& a) { return !a.refused && givenUp(a.at); })
+               || std::any_of(lostAnswersAt.begin(), lostAnswersAt.end(), givenUp);
     }
     // A refusal that is lost on its way tells the program nothing: what was set aside for the
     // reset gives way to the record the unit sends, as when the reset is carried out.
@@ -889,7 +892,7 @@ public:
             unitRec = sim::AppUnit::factoryParams();
             resetRecordDue = ++generation;
             if (answerLost)
-                resetHeard = true;
+                lostAnswersAt.push_back(ticks);
         }
         giveWay(asked);
     }

@@ -358,6 +358,10 @@ void tst_IntakeOrders::order_data()
     // holds it below the new partner, and the box and slider show that: an arrow steps from it.
     QTest::newRow("threshold stepped after the reset's record held what was typed before it")
         << false << Acts{{FactoryReset,3,0,0},{Typed,164,0,0},{Wait,302,0,0},{Arrows,884,0,1}};
+    // The same with the reset's answer lost: until the link gives it up the window knows nothing
+    // of the reset, and shows the record.
+    QTest::newRow("default plan from a record of before a reset, its answer lost")
+        << false << Acts{{Reopen,0,0,0},{Lose,2,0,0},{FactoryReset,3,0,0},{AnswerLate,0,471189,0},{Wait,809,0,0},{DefaultPlan,0,0,0}};
 }
 
 void tst_IntakeOrders::order()
