@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace CommitFilter {
@@ -116,6 +117,14 @@ public:
 protected:
     ~Control() = default;
 };
+
+// What a control of that range shows of a value: a record's value beyond it shows as its end, and
+// an edit is measured against that, not against a value the control cannot show.
+template <typename Ranged>
+int64_t asShownIn(const Ranged& control, int64_t value)
+{
+    return std::clamp<int64_t>(value, control.minimum(), control.maximum());
+}
 
 // Whether the user is at the control: it is its window's focus widget (also in a window that is
 // not active), or a slider of it is held down.

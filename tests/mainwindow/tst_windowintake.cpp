@@ -156,6 +156,8 @@ private slots:
     void sliderLeftAsItWasOverAPairOutOfOrder_data();
     void sliderLeftAsItWasOverAPairOutOfOrder();
     void stepBackOverARecordIsAChange();
+    void stepBackToAValueBeyondTheRangeIsNoChange_data();
+    void stepBackToAValueBeyondTheRangeIsNoChange();
 };
 
 void tst_WindowIntake::thresholdsStayInOrder_data()
@@ -761,6 +763,71 @@ void tst_WindowIntake::stepBackOverARecordIsAChange()
     QCOMPARE(held(unit, control), before);
     QCOMPARE(shown(w), before);
     QCOMPARE(rulesBroken(unit), QString());
+}
+
+void tst_WindowIntake::stepBackToAValueBeyondTheRangeIsNoChange_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<int>("inward"); // the step from the end the control shows towards its range
+    QTest::addColumn<Edit>("onTheUnit");
+    using namespace K7param;
+    QTest::newRow("time-slot correction above 0, arrow keys")
+        << "spinBoxReduction_1" << "timeslots" << int(ByClick) << -1
+        << Edit([](uint8_t* r) { setLevelCorrection(r, 0, Monday, 0, 1); });
+    QTest::newRow("circuit-breaker time 0, box entered by Tab")
+        << "spinBoxSanctionTime" << "circuitbreaker" << int(ByTab) << 1 << Edit([](uint8_t* r) { setBreakerTime(r, 0); });
+    QTest::newRow("circuit-breaker delay 0, slider") << "horizontalSliderSanctionDelay" << "circuitbreaker" << int(ByTab) << 1
+                                                     << Edit([](uint8_t* r) { setBreakerDelay(r, 0); });
+    QTest::newRow("threshold below its range, the wheel") << "spinBoxGrYe_2" << "displays" << int(ByWheel) << 1
+                                                          << Edit([](uint8_t* r) { setGreenYellow(r, Display2, 20); });
+}
+
+// The unit holds a value beyond the control's range, which shows its end. A step in, a record
+// of the unit's while the control keeps the step, a step back: the control shows what the record
+// gives it, so the user changed nothing, and the unit keeps its own value.
+void tst_WindowIntake::stepBackToAValueBeyondTheRangeIsNoChange()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, page);
+    QFETCH(int, enter);
+    QFETCH(int, inward);
+    QFETCH(Edit, onTheUnit);
+    Bench bench;
+    auto& unit = bench.unit();
+    onTheUnit(unit.params().data());
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named(qPrintable(page)));
+    auto* w = bench.w<QWidget>(control);
+    const QVariant end = shown(w);
+    const sim::AppUnit::ParamRecord unitsOwn = unit.params();
+    if (enter == ByTab)
+        w->setFocus(Qt::TabFocusReason);
+    else if (enter == ByClick)
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+    const auto step = [&](int by) {
+        if (enter == ByWheel)
+            wheelOver(w, by);
+        else
+            QTest::keyClick(QApplication::focusWidget(), by > 0 ? Qt::Key_Up : Qt::Key_Down);
+    };
+    step(inward);
+    QVERIFY(w->hasFocus());
+    QCOMPARE(shown(w).toInt(), end.toInt() + inward);
+
+    unitSendsItsRecord(unit);
+    bench.drain();
+    QCOMPARE(shown(w).toInt(), end.toInt() + inward);
+    step(-inward);
+    QCOMPARE(shown(w), end);
+
+    leave(bench.w<QWidget>("pushButtonHome"));
+    bench.writeBackPeriod();
+    QCOMPARE(unit.params(), unitsOwn);
+    QCOMPARE(shown(w), end);
 }
 
 void tst_WindowIntake::sliderLeftAsItWasOverAPairOutOfOrder_data()

@@ -362,6 +362,10 @@ void tst_IntakeOrders::order_data()
     // of the reset, and shows the record.
     QTest::newRow("default plan from a record of before a reset, its answer lost")
         << false << Acts{{Reopen,0,0,0},{Lose,2,0,0},{FactoryReset,3,0,0},{AnswerLate,0,471189,0},{Wait,809,0,0},{DefaultPlan,0,0,0}};
+    // The unit holds a grid correction above 0, which its box shows as 0: an arrow down kept
+    // through a read-back, a notch up back to 0 changes nothing, and the unit keeps its value.
+    QTest::newRow("grid box stepped back to the end it shows of a value beyond its range")
+        << true << Acts{{Unasked,463,0,1},{Typed,0,0,0},{Arrows,355,0,1},{Wait,38,0,0},{Wheel,823,3,0}};
 }
 
 void tst_IntakeOrders::order()
