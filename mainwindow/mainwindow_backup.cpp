@@ -39,6 +39,10 @@ void MainWindow::on_pushButtonSaveSettings_clicked()
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug("on_pushButtonSaveSettings_clicked-> could not open settings file for writing");
     } else {
+        // Held first as the write will hold it, from the user's own values: the file holds what
+        // the unit gets, not a value a record held to a bound that has moved on since.
+        if (KeepUnitRules())
+            RefreshControls();
         // Into the working copies themselves: when the bytes change, the write-back sends them.
         uint8_t stamped[K7paramSize];
         std::memcpy(stamped, K7paramWork, K7paramSize);

@@ -158,6 +158,7 @@ private slots:
     void stepBackOverARecordIsAChange();
     void stepBackToAValueBeyondTheRangeIsNoChange_data();
     void stepBackToAValueBeyondTheRangeIsNoChange();
+    void backupHoldsWhatTheWriteSends();
 };
 
 void tst_WindowIntake::thresholdsStayInOrder_data()
@@ -828,6 +829,53 @@ void tst_WindowIntake::stepBackToAValueBeyondTheRangeIsNoChange()
     bench.writeBackPeriod();
     QCOMPARE(unit.params(), unitsOwn);
     QCOMPARE(shown(w), end);
+}
+
+// Green/yellow committed, the unit's own record lowers yellow/red below it while the user types
+// a new yellow/red: the record holds the green/yellow to it for the while. The backup, made with
+// the yellow/red committed, holds the pair as the write then sends it, from the user's own values.
+void tst_WindowIntake::backupHoldsWhatTheWriteSends()
+{
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    K7param::setGreenYellow(p, Display2, 60);
+    K7param::setYellowRed(p, Display2, 110);
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("displays"));
+    auto* grYe = bench.w<QSpinBox>("spinBoxGrYe_2");
+    auto* yeRd = bench.w<QSpinBox>("spinBoxYeRd_2");
+    k7test::BoxAnswerer boxes;
+    k7test::FileDialogAnswerer dialogs;
+    QTemporaryDir dir;
+
+    grYe->setFocus(Qt::TabFocusReason);
+    grYe->selectAll();
+    typeKeys("100");
+    yeRd->setFocus(Qt::TabFocusReason);
+    yeRd->selectAll();
+    typeKeys("9");
+    K7param::setYellowRed(p, Display2, 90);
+    unitSendsItsRecord(unit);
+    bench.drain();
+    QCOMPARE(grYe->value(), 89);
+    QVERIFY(yeRd->hasFocus());
+    typeKeys("5");
+
+    const QString name = dir.filePath("backup.s89");
+    dialogs.answerNextWith(name);
+    bench.w<QPushButton>("pushButtonSaveSettings")->click();
+    QFile saved(name);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const SettingsBackupFile backup = SettingsBackupFile::Decode(saved.readAll());
+    bench.writeBackPeriod();
+    QCOMPARE(pairOf(unit), QStringLiteral("94/95"));
+    QCOMPARE(QStringLiteral("%1/%2").arg(K7param::greenYellow(backup.param.data(), Display2))
+                 .arg(K7param::yellowRed(backup.param.data(), Display2)),
+             pairOf(unit));
+    QCOMPARE(grYe->value(), 94);
 }
 
 void tst_WindowIntake::sliderLeftAsItWasOverAPairOutOfOrder_data()

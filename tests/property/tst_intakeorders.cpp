@@ -366,6 +366,11 @@ void tst_IntakeOrders::order_data()
     // through a read-back, a notch up back to 0 changes nothing, and the unit keeps its value.
     QTest::newRow("grid box stepped back to the end it shows of a value beyond its range")
         << true << Acts{{Unasked,463,0,1},{Typed,0,0,0},{Arrows,355,0,1},{Wait,38,0,0},{Wheel,823,3,0}};
+    // Display 2's green/yellow typed, then its yellow/red below it while a reset's record holds
+    // the green/yellow to the factory yellow/red: the backup, which commits the yellow/red, holds
+    // the pair as the write then sends it.
+    QTest::newRow("backup after a reset's record held a threshold whose partner was being typed")
+        << true << Acts{{FactoryReset,15,0,1},{Wait,640,0,0},{Typed,0,0,0},{Typed,163,0,1},{Wait,412,0,0},{Backup,0,0,0}};
 }
 
 void tst_IntakeOrders::order()
