@@ -731,6 +731,7 @@ public:
                 fail("the window did not become active");
         } else {
             QPointer<QWidget> was = editing;
+            const bool wasActive = active;
             elsewhere.resize(200, 100);
             elsewhere.show();
             elsewhere.activateWindow();
@@ -739,8 +740,8 @@ public:
                 fail("the other window did not become active");
             QCoreApplication::processEvents();
             // The edit loses the focus with the activation, which commits it; the window's
-            // focus stays on the control.
-            if (was && editing == was)
+            // focus stays on the control. A window already not active loses nothing.
+            if (was && editing == was && wasActive)
                 commitEdit();
         }
         QCoreApplication::processEvents();

@@ -371,6 +371,10 @@ void tst_IntakeOrders::order_data()
     // the pair as the write then sends it.
     QTest::newRow("backup after a reset's record held a threshold whose partner was being typed")
         << true << Acts{{FactoryReset,15,0,1},{Wait,640,0,0},{Typed,0,0,0},{Typed,163,0,1},{Wait,412,0,0},{Backup,0,0,0}};
+    // A notch over a box of a window that is not active, another window made active again: the
+    // box loses no focus, so nothing commits, and a notch back leaves it as it was.
+    QTest::newRow("wheel turned and back in a window that stays not active")
+        << true << Acts{{FactoryReset,3,0,0},{Activate,0,0,0},{Wheel,0,0,0},{Activate,0,3,0},{Wheel,0,3,0}};
 }
 
 void tst_IntakeOrders::order()
