@@ -112,7 +112,7 @@ void MainWindow::TimeSlotTimeStampChanged(uint32_t timestamp, uint8_t day)
     Change([&](uint8_t* p) { K7param::setTimeSlotStart(p, day, slot, start); });
     if (!held)
         return;
-    qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(held->field), qPrintable(held->from), qPrintable(held->to));
+    ParamRules::logHeld(*held);
     // The field shows what goes to the unit, and goes no further that way.
     TimeSlotTimeEdit* editor = TimeSlotStart[day];
     if (BcdTime::toTime(start) < BcdTime::toTime(timestamp))

@@ -120,7 +120,7 @@ bool MainWindow::KeepUnitRules()
     // Said once, when it is held: not again at each write of the same.
     if (changed)
         for (const ParamRules::Held& h : held)
-            qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(h.field), qPrintable(h.from), qPrintable(h.to));
+            ParamRules::logHeld(h);
     return changed;
 }
 

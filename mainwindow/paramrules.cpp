@@ -4,6 +4,7 @@
 #include "protocol/bytes.h"
 
 #include <QTime>
+#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 
@@ -113,6 +114,11 @@ std::optional<Held> holdStart(const uint8_t* record, int day, int slot, uint32_t
         return std::nullopt;
     word = BcdTime::withTime(word, kept / 3600, kept / 60 % 60, kept % 60);
     return Held{QStringLiteral("time-slot start %1/%2").arg(day + 1).arg(slot + 1), timeText(v), timeText(kept)};
+}
+
+void logHeld(const Held& held)
+{
+    qDebug("KeepUnitRules-> %s %s held at %s", qPrintable(held.field), qPrintable(held.from), qPrintable(held.to));
 }
 
 std::vector<Held> keep(uint8_t* record, const ParamChanges& changes)

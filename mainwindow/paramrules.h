@@ -48,4 +48,7 @@ std::vector<Held> keep(uint8_t* record, const ParamChanges& changes);
 // was held, if anything. The word's bits beside its time are kept.
 std::optional<Held> holdStart(const uint8_t* record, int day, int slot, uint32_t& word);
 
+// Says in the log what was held, as every hold is said.
+void logHeld(const Held& held);
+
 } // namespace ParamRules

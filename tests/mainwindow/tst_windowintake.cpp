@@ -45,11 +45,11 @@ void unitSendsItsRecord(sim::AppUnit& unit)
     unit.sendMessage(CmdGetParameters, std::vector<uint8_t>(p.begin(), p.end()));
 }
 
-QString pairOf(const sim::AppUnit& unit)
+QString pairIn(const uint8_t* record)
 {
-    return QStringLiteral("%1/%2").arg(K7param::greenYellow(unit.params().data(), Display2))
-        .arg(K7param::yellowRed(unit.params().data(), Display2));
+    return QStringLiteral("%1/%2").arg(K7param::greenYellow(record, Display2)).arg(K7param::yellowRed(record, Display2));
 }
+QString pairOf(const sim::AppUnit& unit) { return pairIn(unit.params().data()); }
 
 // Ticks n times; the pairs of display 2 the unit held out of order meanwhile.
 QStringList ticksWatchingDisplay2(Bench& bench, int n)
@@ -125,6 +125,32 @@ QString rulesBroken(sim::AppUnit& unit)
 }
 
 enum EnterBy { ByTab, ByClick, ByWheel };
+
+// Into the control as the user enters it; the wheel needs no entering.
+void enterControl(QWidget* w, int enter)
+{
+    if (enter == ByTab)
+        w->setFocus(Qt::TabFocusReason);
+    else if (enter == ByClick)
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+}
+// by notches or arrow keys, up for a positive by.
+void stepControl(QWidget* w, int enter, int by)
+{
+    if (enter == ByWheel)
+        wheelOver(w, by);
+    else
+        QTest::keyClick(QApplication::focusWidget(), by > 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+// The settings of a backup file as the program wrote it.
+SettingsBackupFile savedBackup(const QString& name)
+{
+    QFile saved(name);
+    if (!saved.open(QIODevice::ReadOnly))
+        return {};
+    return SettingsBackupFile::Decode(saved.readAll());
+}
 
 enum SlotCase { SlotTypedWhileARefusedWriteIsReadBack, SlotCommittedBeforeARefusedWriteIsReadBack, SlotCommittedBeforeAResetsRecord, SlotCommittedBeforeTheFirstRecord,
                SlotCommittedOverARestoreNotYetShown };
@@ -470,9 +496,8 @@ void tst_WindowIntake::backupIsRefusedWhileAFactoryResetsRecordIsDue()
     bench.drain(150);
     bench.w<QPushButton>("pushButtonSaveSettings")->click();
     QCOMPARE(dialogs.count(), 1);
-    QFile saved(name);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    const SettingsBackupFile backup = SettingsBackupFile::Decode(saved.readAll());
+    QVERIFY(QFile::exists(name));
+    const SettingsBackupFile backup = savedBackup(name);
     QCOMPARE(int(K7param::leqTime(backup.param.data(), Display2)),
              int(K7param::leqTime(sim::AppUnit::factoryParams().data(), Display2)));
 }
@@ -622,9 +647,8 @@ void tst_WindowIntake::slotStartsStayInOrder()
         const QString saved = dir.filePath("saved.s89");
         dialogs.answerNextWith(saved);
         bench.w<QPushButton>("pushButtonSaveSettings")->click();
-        QFile in(saved);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        const SettingsBackupFile backup = SettingsBackupFile::Decode(in.readAll());
+        QVERIFY(QFile::exists(saved));
+        const SettingsBackupFile backup = savedBackup(saved);
         QCOMPARE(BcdTime::toTime(K7param::timeSlotStart(backup.param.data(), Monday, 1)), QTime(14, 59));
     } else {
         chooseSlot(bench, 1);
@@ -736,16 +760,8 @@ void tst_WindowIntake::stepBackOverARecordIsAChange()
     auto* w = bench.w<QWidget>(control);
     const QVariant before = shown(w);
     QCOMPARE(before, held(unit, control));
-    if (enter == ByTab)
-        w->setFocus(Qt::TabFocusReason);
-    else if (enter == ByClick)
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
-    const auto step = [&](int by) {
-        if (enter == ByWheel)
-            wheelOver(w, by);
-        else
-            QTest::keyClick(QApplication::focusWidget(), by > 0 ? Qt::Key_Up : Qt::Key_Down);
-    };
+    enterControl(w, enter);
+    const auto step = [&](int by) { stepControl(w, enter, by); };
     step(1);
     QVERIFY(w->hasFocus());
     QCOMPARE(shown(w).toInt(), before.toInt() + 1);
@@ -805,16 +821,8 @@ void tst_WindowIntake::stepBackToAValueBeyondTheRangeIsNoChange()
     auto* w = bench.w<QWidget>(control);
     const QVariant end = shown(w);
     const sim::AppUnit::ParamRecord unitsOwn = unit.params();
-    if (enter == ByTab)
-        w->setFocus(Qt::TabFocusReason);
-    else if (enter == ByClick)
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
-    const auto step = [&](int by) {
-        if (enter == ByWheel)
-            wheelOver(w, by);
-        else
-            QTest::keyClick(QApplication::focusWidget(), by > 0 ? Qt::Key_Up : Qt::Key_Down);
-    };
+    enterControl(w, enter);
+    const auto step = [&](int by) { stepControl(w, enter, by); };
     step(inward);
     QVERIFY(w->hasFocus());
     QCOMPARE(shown(w).toInt(), end.toInt() + inward);
@@ -867,14 +875,11 @@ void tst_WindowIntake::backupHoldsWhatTheWriteSends()
     const QString name = dir.filePath("backup.s89");
     dialogs.answerNextWith(name);
     bench.w<QPushButton>("pushButtonSaveSettings")->click();
-    QFile saved(name);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    const SettingsBackupFile backup = SettingsBackupFile::Decode(saved.readAll());
+    QVERIFY(QFile::exists(name));
+    const SettingsBackupFile backup = savedBackup(name);
     bench.writeBackPeriod();
     QCOMPARE(pairOf(unit), QStringLiteral("94/95"));
-    QCOMPARE(QStringLiteral("%1/%2").arg(K7param::greenYellow(backup.param.data(), Display2))
-                 .arg(K7param::yellowRed(backup.param.data(), Display2)),
-             pairOf(unit));
+    QCOMPARE(pairIn(backup.param.data()), pairOf(unit));
     QCOMPARE(grYe->value(), 94);
 }
 
