@@ -20,7 +20,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_level); }
     void SettleEdit() override { m_settled.settle(m_level); }
-    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(CommitFilter::asShownIn(*this, programs))); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(CommitFilter::asShownIn(*this, programs)), m_level); }
 
 signals:
     void LevelChanged(int NewValue, int index);

@@ -111,7 +111,8 @@ public:
     // What the control shows now is the program's, not an edit of the user's.
     virtual void SettleEdit() = 0;
     // A record came in and the control kept the user's edit over it: what the program would
-    // have shown, in the control's own terms, is what the edit now differs from, or not.
+    // have shown, in the control's own terms, is what the edit now differs from, or not. An edit
+    // the record meets stays the user's, so that a later record does not undo it.
     virtual void SettleUnder(int64_t programs) = 0;
 
 protected:
@@ -147,23 +148,34 @@ public:
     // its bound, as the focus leaves).
     void changed(const QWidget* control, const Value& value, bool users = false)
     {
-        if (!users && !userIsAt(control))
+        if (users)
+            return;
+        // Stepped on from a value a record met, the edit is measured against the record again.
+        met_ = false;
+        if (!userIsAt(control))
             value_ = value;
     }
-    void settleUnder(const Value& programs) { value_ = programs; }
+    // shown: the edit the control keeps over the record.
+    void settleUnder(const Value& programs, const Value& shown)
+    {
+        value_ = programs;
+        met_ = shown == programs;
+    }
     void settle(const Value& value, QLineEdit* text = nullptr)
     {
         value_ = value;
+        met_ = false;
         if (text)
             text->setModified(false);
     }
     bool pending(const Value& value, const QLineEdit* text = nullptr) const
     {
-        return value != value_ || (text && text->isModified());
+        return value != value_ || met_ || (text && text->isModified());
     }
 
 private:
     Value value_{};
+    bool met_ = false; // the user's edit, which a record came to hold as well
 };
 
 } // namespace CommitFilter

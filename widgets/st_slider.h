@@ -21,7 +21,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_value); }
     void SettleEdit() override { m_settled.settle(m_value); }
-    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(CommitFilter::asShownIn(*this, programs))); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(CommitFilter::asShownIn(*this, programs)), m_value); }
 
 signals:
     void MouseUpEvent(int NewValue);

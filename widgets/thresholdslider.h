@@ -31,7 +31,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(value()); }
     void SettleEdit() override { m_settled.settle(value()); }
-    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(CommitFilter::asShownIn(*this, programs))); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int(CommitFilter::asShownIn(*this, programs)), value()); }
 
 signals:
     void ThresholdChanged(int NewValue);

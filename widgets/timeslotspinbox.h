@@ -24,7 +24,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_correction, lineEdit()); }
     void SettleEdit() override { m_settled.settle(m_correction, lineEdit()); }
-    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int8_t(CommitFilter::asShownIn(*this, programs))); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(int8_t(CommitFilter::asShownIn(*this, programs)), m_correction); }
 
 signals:
     void CorrectionChanged(int8_t correction, uint8_t day, uint8_t displaynr);

@@ -44,7 +44,7 @@ public:
 
     bool EditPending() const override { return m_settled.pending(m_timeStamp, lineEdit()); }
     void SettleEdit() override { m_settled.settle(m_timeStamp, lineEdit()); }
-    void SettleUnder(int64_t programs) override { m_settled.settleUnder(uint32_t(programs)); }
+    void SettleUnder(int64_t programs) override { m_settled.settleUnder(uint32_t(programs), m_timeStamp); }
 
 signals:
     void TimeStampChanged(uint32_t timestamp, uint8_t day);

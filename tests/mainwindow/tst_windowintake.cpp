@@ -152,6 +152,16 @@ SettingsBackupFile savedBackup(const QString& name)
     return SettingsBackupFile::Decode(saved.readAll());
 }
 
+// The unit of the step tests: each control stepped by one lands within its range.
+void setUpStepUnit(uint8_t* p)
+{
+    K7param::setBreakerTime(p, uint16_t(39 * K7param::BreakerTicksPerSecond));
+    K7param::setBreakerDelay(p, uint16_t(13 * K7param::BreakerTicksPerSecond));
+    K7param::setGreenYellow(p, Display2, 60);
+    K7param::setYellowRed(p, Display2, 110);
+    K7param::setLevelCorrection(p, 0, Monday, 0, -10);
+}
+
 enum SlotCase { SlotTypedWhileARefusedWriteIsReadBack, SlotCommittedBeforeARefusedWriteIsReadBack, SlotCommittedBeforeAResetsRecord, SlotCommittedBeforeTheFirstRecord,
                SlotCommittedOverARestoreNotYetShown };
 
@@ -184,6 +194,8 @@ private slots:
     void stepBackOverARecordIsAChange();
     void stepBackToAValueBeyondTheRangeIsNoChange_data();
     void stepBackToAValueBeyondTheRangeIsNoChange();
+    void stepMetByARecordStaysTheUsers_data();
+    void stepMetByARecordStaysTheUsers();
     void backupHoldsWhatTheWriteSends();
 };
 
@@ -748,11 +760,7 @@ void tst_WindowIntake::stepBackOverARecordIsAChange()
     Bench bench;
     auto& unit = bench.unit();
     uint8_t* p = unit.params().data();
-    K7param::setBreakerTime(p, uint16_t(39 * K7param::BreakerTicksPerSecond));
-    K7param::setBreakerDelay(p, uint16_t(13 * K7param::BreakerTicksPerSecond));
-    K7param::setGreenYellow(p, Display2, 60);
-    K7param::setYellowRed(p, Display2, 110);
-    K7param::setLevelCorrection(p, 0, Monday, 0, -10);
+    setUpStepUnit(p);
     bench.connectUnit();
     const ShownWindow onScreen(bench, {1920, 1061});
     QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
@@ -837,6 +845,70 @@ void tst_WindowIntake::stepBackToAValueBeyondTheRangeIsNoChange()
     bench.writeBackPeriod();
     QCOMPARE(unit.params(), unitsOwn);
     QCOMPARE(shown(w), end);
+}
+
+void tst_WindowIntake::stepMetByARecordStaysTheUsers_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<Edit>("toTheStep"); // the unit takes the value the control was stepped to
+    QTest::addColumn<Edit>("thenAnother");
+    using namespace K7param;
+    const auto breakerTime = [](int s) { return Edit([s](uint8_t* r) { setBreakerTime(r, uint16_t(s * BreakerTicksPerSecond)); }); };
+    const auto breakerDelay = [](int s) { return Edit([s](uint8_t* r) { setBreakerDelay(r, uint16_t(s * BreakerTicksPerSecond)); }); };
+    const auto yellowRed = [](int v) { return Edit([v](uint8_t* r) { setYellowRed(r, Display2, uint8_t(v)); }); };
+    const auto correction = [](int v) { return Edit([v](uint8_t* r) { setLevelCorrection(r, 0, Monday, 0, int8_t(v)); }); };
+    QTest::newRow("box entered by Tab, arrow keys") << "spinBoxSanctionTime" << "circuitbreaker" << int(ByTab)
+                                                    << breakerTime(40) << breakerTime(50);
+    QTest::newRow("box entered by a click, arrow keys") << "spinBoxSanctionTime" << "circuitbreaker" << int(ByClick)
+                                                        << breakerTime(40) << breakerTime(50);
+    QTest::newRow("slider, arrow keys") << "horizontalSliderSanctionDelay" << "circuitbreaker" << int(ByTab)
+                                        << breakerDelay(14) << breakerDelay(20);
+    QTest::newRow("threshold box, the wheel") << "spinBoxYeRd_2" << "displays" << int(ByWheel) << yellowRed(111)
+                                              << yellowRed(100);
+    QTest::newRow("time-slot correction box, arrow keys") << "spinBoxReduction_1" << "timeslots" << int(ByClick)
+                                                          << correction(-9) << correction(-30);
+}
+
+// A step, a record of the unit's that holds what the control was stepped to, then one that
+// changes it again, all while the user is still at the control: the step is the user's all the
+// while, the control keeps it, and leaving sends it.
+void tst_WindowIntake::stepMetByARecordStaysTheUsers()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, page);
+    QFETCH(int, enter);
+    QFETCH(Edit, toTheStep);
+    QFETCH(Edit, thenAnother);
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    setUpStepUnit(p);
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named(qPrintable(page)));
+    auto* w = bench.w<QWidget>(control);
+    enterControl(w, enter);
+    stepControl(w, enter, 1);
+    QVERIFY(w->hasFocus());
+    const QVariant stepped = shown(w);
+
+    toTheStep(p);
+    QCOMPARE(held(unit, control), stepped);
+    unitSendsItsRecord(unit);
+    bench.drain();
+    thenAnother(p);
+    unitSendsItsRecord(unit);
+    bench.drain();
+    QCOMPARE(shown(w), stepped);
+
+    leave(bench.w<QWidget>("pushButtonHome"));
+    bench.writeBackPeriod();
+    QCOMPARE(held(unit, control), stepped);
+    QCOMPARE(shown(w), stepped);
+    QCOMPARE(rulesBroken(unit), QString());
 }
 
 // Green/yellow committed, the unit's own record lowers yellow/red below it while the user types

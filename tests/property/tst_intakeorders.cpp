@@ -375,6 +375,10 @@ void tst_IntakeOrders::order_data()
     // box loses no focus, so nothing commits, and a notch back leaves it as it was.
     QTest::newRow("wheel turned and back in a window that stays not active")
         << true << Acts{{FactoryReset,3,0,0},{Activate,0,0,0},{Wheel,0,0,0},{Activate,0,3,0},{Wheel,0,3,0}};
+    // A notch on a grid correction committed with a write the unit refuses, a notch back kept as
+    // the read-back comes and holds it, then the unit's own record: the notch is the user's still.
+    QTest::newRow("grid correction wheeled and back over a refused write, then the unit's own record")
+        << true << Acts{{Wheel,518,0,0},{Refuse,4,0,0},{Typed,0,0,0},{Wheel,698,3,0},{Unasked,842,0,0}};
 }
 
 void tst_IntakeOrders::order()
