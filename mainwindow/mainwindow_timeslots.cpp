@@ -124,6 +124,15 @@ void MainWindow::TimeSlotTimeStampChanged(uint32_t timestamp, uint8_t day)
 
 void MainWindow::on_pushButtonDefaultTimeSlots_clicked()
 {
+    // The plan is the template row of the unit's record: before the window has one, the working
+    // copy holds none of the unit's, and every day would get an empty plan. Said before asking.
+    if (!UnitRecordKnown()) {
+        qDebug("on_pushButtonDefaultTimeSlots_clicked-> the unit's settings have not been read yet");
+        QMessageBox::critical(this, tr("Default TimeSlot settings"),
+                              tr("Default timeslot settings not loaded, the unit's settings have not been read yet")
+                                  + QStringLiteral("."));
+        return;
+    }
     if (QMessageBox::question(this, tr("Default TimeSlot settings"),
                               tr("Do you want to load default timeslot settings") + QStringLiteral("?"),
                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)

@@ -890,6 +890,10 @@ Wilt u het vervangen?</translation>
         <translation>Instellingen niet opgeslagen, de instellingen van de NLM-K7 zijn nog niet gelezen</translation>
     </message>
     <message>
+        <source>Default timeslot settings not loaded, the unit&apos;s settings have not been read yet</source>
+        <translation>Standaardinstellingen van de tijdvakken niet geladen, de instellingen van de NLM-K7 zijn nog niet gelezen</translation>
+    </message>
+    <message>
         <source>The serial number is saved once a NLM-K7 is connected</source>
         <translation>Het serienummer wordt opgeslagen zodra een NLM-K7 verbonden is</translation>
     </message>

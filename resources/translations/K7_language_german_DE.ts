@@ -885,6 +885,10 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Default timeslot settings not loaded, the unit&apos;s settings have not been read yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The serial number is saved once a NLM-K7 is connected</source>
         <translation type="unfinished"></translation>
     </message>

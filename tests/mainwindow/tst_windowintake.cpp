@@ -188,6 +188,8 @@ private slots:
     void slotStartsStayInOrder();
     void defaultPlanCopiesTheTemplateWhole_data();
     void defaultPlanCopiesTheTemplateWhole();
+    void defaultPlanWaitsForTheUnitsRecord_data();
+    void defaultPlanWaitsForTheUnitsRecord();
     void stepBackOverARecordIsAChange_data();
     void sliderLeftAsItWasOverAPairOutOfOrder_data();
     void sliderLeftAsItWasOverAPairOutOfOrder();
@@ -728,6 +730,53 @@ void tst_WindowIntake::defaultPlanCopiesTheTemplateWhole()
 
     QVERIFY(unit.params() == expected);
     QCOMPARE(rulesBroken(unit), QString());
+}
+
+void tst_WindowIntake::defaultPlanWaitsForTheUnitsRecord_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("the unit's first record on its way") << false;
+    QTest::newRow("a factory reset asked before it, the reset answered first") << true;
+}
+
+// Before the window has a record of the unit its working copy holds no plan of the unit's: the
+// default plan would copy an empty template into every day. It is refused, and the unit keeps its
+// plan (or gets the factory one).
+void tst_WindowIntake::defaultPlanWaitsForTheUnitsRecord()
+{
+    QFETCH(bool, reset);
+    using namespace K7param;
+    Bench bench;
+    auto& unit = bench.unit();
+    uint8_t* p = unit.params().data();
+    setTimeSlotStart(p, DefaultTemplateRow, 0, BcdTime::encode(7, 0, 0));
+    setTimeSlotStart(p, DefaultTemplateRow, 1, BcdTime::encode(13, 0, 0));
+    setTimeSlotStart(p, DefaultTemplateRow, 2, BcdTime::encode(19, 0, 0));
+    const sim::AppUnit::ParamRecord expected = reset ? sim::AppUnit::factoryParams() : unit.params();
+    unit.delayNextReply(CmdGetParameters, 300); // beyond the time the link waits for a record
+    bench.device.plugApplication();
+    QVERIFY(k7test::tickUntil(bench.app(), [&] { return bench.app()->Connected(); }, 10));
+    bench.tick(5);
+    k7test::BoxAnswerer boxes;
+    if (reset) {
+        answerResetWithOk(boxes, bench);
+        QVERIFY(k7test::tickUntil(bench.app(), [&] { return unit.params() == expected; }, 250));
+        bench.tick(5);
+    }
+    const int asked = boxes.count();
+
+    boxes.answerNextWith(QMessageBox::Ok);
+    bench.w<QPushButton>("pushButtonDefaultTimeSlots")->click();
+    QCOMPARE(boxes.count(), asked + 1);
+    QCOMPARE(boxes.boxes().last().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.boxes().last().text,
+             QStringLiteral("Default timeslot settings not loaded, the unit's settings have not been read yet."));
+
+    bench.drain(300);
+    bench.writeBackPeriod();
+    QVERIFY(unit.params() == expected);
+    QCOMPARE(rulesBroken(unit), QString());
+    QCOMPARE(shown(bench.w<QWidget>("timeEditor_1")), held(unit, "timeEditor_1"));
 }
 
 void tst_WindowIntake::stepBackOverARecordIsAChange_data()

@@ -306,11 +306,17 @@ struct Act : rc::state::Command<Model, World> {
         }
         case DefaultPlan: {
             w.leave();
-            if (!w.recordSeen)
-                break;
             w.goTo("timeslots");
             w.boxes.answerNextWith(QMessageBox::Ok);
+            const int boxes = w.boxes.count();
             w.bench.w<QPushButton>("pushButtonDefaultTimeSlots")->click();
+            // Before the program has taken a record of the unit the working copy holds no plan of
+            // the unit's: the plan is refused, with a box, and nothing changes.
+            if (!w.programRec) {
+                if (w.boxes.count() != boxes + 1 || w.boxes.boxes().last().icon != QMessageBox::Critical)
+                    w.fail("the default plan was taken before the program had the unit's record");
+                break;
+            }
             // The template's slots into every day, start words whole, as the working copy holds them.
             using namespace K7param;
             Record view{};

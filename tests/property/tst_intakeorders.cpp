@@ -375,6 +375,11 @@ void tst_IntakeOrders::order_data()
     // box loses no focus, so nothing commits, and a notch back leaves it as it was.
     QTest::newRow("wheel turned and back in a window that stays not active")
         << true << Acts{{FactoryReset,3,0,0},{Activate,0,0,0},{Wheel,0,0,0},{Activate,0,3,0},{Wheel,0,3,0}};
+    // A new window whose first record comes after the time the link waits for it, a reset asked
+    // meanwhile and answered first: the record is left aside, and the window has none of the
+    // unit's when the default plan is asked for.
+    QTest::newRow("default plan before the window has the unit's record, a reset answered first")
+        << false << Acts{{AnswerLate,0,190,0},{Reopen,0,0,0},{FactoryReset,3,0,0},{Wait,810,0,0},{DefaultPlan,0,0,0}};
     // A notch on a grid correction committed with a write the unit refuses, a notch back kept as
     // the read-back comes and holds it, then the unit's own record: the notch is the user's still.
     QTest::newRow("grid correction wheeled and back over a refused write, then the unit's own record")
