@@ -199,6 +199,8 @@ private slots:
     void stepMetByARecordStaysTheUsers_data();
     void stepMetByARecordStaysTheUsers();
     void backupHoldsWhatTheWriteSends();
+    void typedBeyondTheBoundOverARestoreIsTheUsers_data();
+    void typedBeyondTheBoundOverARestoreIsTheUsers();
 };
 
 void tst_WindowIntake::thresholdsStayInOrder_data()
@@ -1055,6 +1057,74 @@ void tst_WindowIntake::sliderLeftAsItWasOverAPairOutOfOrder()
     QCOMPARE(countOf(unit, CmdSetParameters), writes);
     QCOMPARE(int(K7param::greenYellow(p, Display2)), greenYellow);
     QCOMPARE(int(K7param::yellowRed(p, Display2)), greenYellow);
+}
+
+
+void tst_WindowIntake::typedBeyondTheBoundOverARestoreIsTheUsers_data()
+{
+    QTest::addColumn<bool>("byReturn");
+    QTest::newRow("left with Tab") << false;
+    QTest::newRow("confirmed with Return") << true;
+}
+
+// Green/yellow typed beyond its partner's bound is held at it, and the box shows the bound at
+// once. A restore, not yet shown, then puts another green/yellow in the working copy, and the
+// user types beyond the bound again: the box shows the bound as before, yet the typing is the
+// user's latest act, and the unit gets it held, not the restored value.
+void tst_WindowIntake::typedBeyondTheBoundOverARestoreIsTheUsers()
+{
+    QFETCH(bool, byReturn);
+    Bench bench;
+    auto& unit = bench.unit();
+    K7param::setGreenYellow(unit.params().data(), Display2, 60);
+    K7param::setYellowRed(unit.params().data(), Display2, 95);
+    bench.connectUnit();
+    const ShownWindow onScreen(bench, {1920, 1061});
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("displays"));
+    auto* grYe = bench.w<QSpinBox>("spinBoxGrYe_2");
+    auto* home = bench.w<QWidget>("pushButtonHome");
+    const auto typeBeyondTheBound = [&] {
+        grYe->setFocus(Qt::TabFocusReason);
+        typeKeys("97");
+        if (byReturn)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        leave(home);
+    };
+    typeBeyondTheBound();
+    QCOMPARE(grYe->value(), 94);
+
+    auto file = unit.params();
+    K7param::setGreenYellow(file.data(), Display2, 85);
+    auto info = unit.info();
+    SettingsBackupFile::StampCrcs(file.data(), info.data());
+    QTemporaryDir dir;
+    const QString name = dir.filePath("settings.s89");
+    {
+        QFile out(name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(SettingsBackupFile::Encode(file.data(), info.data()));
+    }
+    k7test::BoxAnswerer boxes;
+    k7test::FileDialogAnswerer dialogs;
+    dialogs.answerNextWith(name);
+    formpages::show(bench, formpages::named("system"));
+    bench.w<QPushButton>("pushButtonLoadSettings")->click();
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.boxes().last().title, QStringLiteral("Restored settings"));
+    // Back in the window once the box has gone.
+    QApplication::setActiveWindow(onScreen.window);
+    QVERIFY(QTest::qWaitForWindowActive(onScreen.window));
+    formpages::show(bench, formpages::named("displays"));
+    QCOMPARE(grYe->value(), 94);
+
+    typeBeyondTheBound();
+    QCOMPARE(grYe->value(), 94);
+    bench.writeBackPeriod();
+    bench.writeBackPeriod();
+    QCOMPARE(pairOf(unit), QStringLiteral("94/95"));
+    QCOMPARE(grYe->value(), 94);
+    QCOMPARE(rulesBroken(unit), QString());
 }
 
 QTEST_MAIN(tst_WindowIntake)

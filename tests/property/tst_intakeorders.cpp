@@ -380,6 +380,10 @@ void tst_IntakeOrders::order_data()
     // unit's when the default plan is asked for.
     QTest::newRow("default plan before the window has the unit's record, a reset answered first")
         << false << Acts{{AnswerLate,0,190,0},{Reopen,0,0,0},{FactoryReset,3,0,0},{Wait,810,0,0},{DefaultPlan,0,0,0}};
+    // The LED bar's green/yellow typed beyond its partner and held; a restore not yet shown; the
+    // same typed again, which the box shows at the bound at once: the typing is the user's act.
+    QTest::newRow("threshold typed over two restores during a factory reset")
+        << false << Acts{{FactoryReset,3,0,0},{Wait,0,0,0},{Restore,0,0,0},{Typed,758,0,0},{Restore,0,0,0},{Typed,758,0,0}};
     // A notch on a grid correction committed with a write the unit refuses, a notch back kept as
     // the read-back comes and holds it, then the unit's own record: the notch is the user's still.
     QTest::newRow("grid correction wheeled and back over a refused write, then the unit's own record")
