@@ -161,27 +161,21 @@ public:
         value_ = programs;
         met_ = shown == programs;
     }
-    // On the user's every edit of a box's text: what they typed is their edit until it is
-    // settled, also when the program puts another text in meanwhile (a threshold box put back
-    // at its bound as it is typed).
-    void typed() { typed_ = true; }
     void settle(const Value& value, QLineEdit* text = nullptr)
     {
         value_ = value;
         met_ = false;
-        typed_ = false;
         if (text)
             text->setModified(false);
     }
     bool pending(const Value& value, const QLineEdit* text = nullptr) const
     {
-        return value != value_ || met_ || typed_ || (text && text->isModified());
+        return value != value_ || met_ || (text && text->isModified());
     }
 
 private:
     Value value_{};
-    bool met_ = false;   // the user's edit, which a record came to hold as well
-    bool typed_ = false; // text typed into a box since it last settled
+    bool met_ = false; // the user's edit, which a record came to hold as well
 };
 
 } // namespace CommitFilter

@@ -10,7 +10,6 @@ st_spinbox::st_spinbox(QWidget* parent)
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this, &st_spinbox::reemitValueChanged);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_settled.typed(); });
     m_maxLimit = maximum();
 }
 

@@ -16,7 +16,6 @@ TimeSlotSpinBox::TimeSlotSpinBox(QWidget* parent)
     lineEdit()->installEventFilter(this);
     connect(this, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &TimeSlotSpinBox::reemitValueChanged);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_settled.typed(); });
 }
 
 bool TimeSlotSpinBox::eventFilter(QObject* watched, QEvent* event)

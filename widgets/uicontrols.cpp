@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -108,12 +109,19 @@ void setupThresholdRange(ThresholdSlider* slider, QSpinBox* spinBox, QLabel* max
         slider->setRange(min, max);
         slider->setGrYeLimit(upperBound);
     }
-    if (slider && spinBox) {
+    if (slider && spinBox && UIControls::PartnerOf(spinBox) != slider) {
         // Through the slider's bound check, which puts the spin box back on a refused value.
         QObject::connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), slider,
-                         &ThresholdSlider::setValueFromSpinbox, Qt::UniqueConnection);
-        QObject::connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue,
-                         Qt::UniqueConnection);
+                         &ThresholdSlider::setValueFromSpinbox);
+        // Put back at the bound as they are typed, the digits are still the user's to commit:
+        // setting the value would otherwise take the box's text for the program's.
+        auto* text = spinBox->findChild<QLineEdit*>();
+        QObject::connect(slider, &QSlider::valueChanged, spinBox, [spinBox, text](int value) {
+            const bool typed = text && text->isModified();
+            spinBox->setValue(value);
+            if (typed)
+                text->setModified(true);
+        });
         pairUp(slider, spinBox);
     }
     UIControls::SetRangeLabels(maxLabel, minLabel, max, min, prefix, suffix);
