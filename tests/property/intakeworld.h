@@ -350,6 +350,7 @@ public:
     // What a field's controls show since a write carried a restore not yet shown: a restore is
     // shown by the record that comes next, not by its write.
     std::optional<int> showsTillRecord[FieldCount];
+    bool eitherTillRecord[FieldCount] = {}; // the controls show a write's value or the record's
     long programGeneration = -1;
     int lightSlider = 80;             // what the brightness slider shows under the automatic light
     // What each unit was told to refuse or drop next, by command: the bench's unit, then the other.
@@ -493,7 +494,7 @@ public:
         const auto unknown = [&](const UserAct* a) {
             return a && a->maybeCarried && !(programRec && valueIn(programRec->data(), f) == a->value);
         };
-        return mayBeOnItsWay(f) || unknown(standing(f)) || unknown(lastShown(f));
+        return mayBeOnItsWay(f) || eitherTillRecord[f] || unknown(standing(f)) || unknown(lastShown(f));
     }
     const UserAct* lastShown(int f) const
     {
@@ -669,6 +670,7 @@ public:
         activate(true);
         page.clear();
         // Its controls have shown no record yet.
+        std::fill(std::begin(eitherTillRecord), std::end(eitherTillRecord), false);
         windowRec.reset();
         programRec.reset();
         for (auto& v : showsTillRecord)
@@ -702,12 +704,14 @@ public:
                 if (resetRecordDue >= 0 && s.generation <= resetRecordDue) {
                     if (!resetHeard && !resetAnswerGivenUp() && s.generation > programGeneration) {
                         takeProgramRecord(r, s.generation);
+                        std::fill(std::begin(eitherTillRecord), std::end(eitherTillRecord), false);
                         refreshControls();
                     }
                     return;
                 }
                 if (s.generation > programGeneration) {
                     takeProgramRecord(r, s.generation);
+                    std::fill(std::begin(eitherTillRecord), std::end(eitherTillRecord), false);
                     refreshControls();
                 }
                 if (resetRecordDue >= 0 && s.generation > resetRecordDue) {
@@ -767,6 +771,7 @@ public:
         for (auto& l : lostToReset)
             l.clear();
         resetsAsked.clear();
+        std::fill(std::begin(eitherTillRecord), std::end(eitherTillRecord), false);
         resetRecordDue = -1;
         resetReachedWhileAsked = false;
         resetHeard = false;
@@ -996,6 +1001,10 @@ public:
                 refreshed |= carried->control && carried->value != pv;
                 if (!carried->shown)
                     showsTillRecord[f] = showed[f];
+                // Queued before a reset was asked, it went ahead of the reset's request: until the
+                // reset's record the controls may show its value or the record's.
+                if (queuedBefore >= 0 && carried->seq < queuedBefore)
+                    eitherTillRecord[f] = true;
                 continue;
             }
             if (pv == uv)

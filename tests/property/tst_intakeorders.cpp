@@ -384,6 +384,10 @@ void tst_IntakeOrders::order_data()
     // same typed again, which the box shows at the bound at once: the typing is the user's act.
     QTest::newRow("threshold typed over two restores during a factory reset")
         << false << Acts{{FactoryReset,3,0,0},{Wait,0,0,0},{Restore,0,0,0},{Typed,758,0,0},{Restore,0,0,0},{Typed,758,0,0}};
+    // A threshold typed, its write queued before a reset is asked: it reaches the unit ahead of
+    // the reset's request, and until the reset's record the box may show it or the record.
+    QTest::newRow("wheel over a threshold whose write went ahead of a reset's request")
+        << true << Acts{{Wait,307,0,0},{Typed,165,0,0},{Wait,41,0,0},{FactoryReset,3,0,0},{Wait,305,0,0},{Wheel,741,0,0}};
     // A notch on a grid correction committed with a write the unit refuses, a notch back kept as
     // the read-back comes and holds it, then the unit's own record: the notch is the user's still.
     QTest::newRow("grid correction wheeled and back over a refused write, then the unit's own record")
